@@ -1,0 +1,43 @@
+# The two commands of the README: `make run` and `make test`. Each installs
+# what is missing, configures, builds and generates the data folder first.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps configure build run test test-sanitize bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/bin && ./kairomi
+
+test: build
+	cd $(BUILD) && PLATFORM_NONINTERACTIVE=1 SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitize
+
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:
+# the file readers are fed damaged input there.
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAIROMI_SANITIZE=ON -DKAIROMI_BENCH=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && PLATFORM_NONINTERACTIVE=1 SDL_AUDIODRIVER=dummy \
+	  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '^unit_'
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
