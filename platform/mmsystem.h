@@ -99,9 +99,6 @@ typedef struct tWAVEFORMATEX {
     WORD wBitsPerSample;
     WORD cbSize;
 } WAVEFORMATEX, *PWAVEFORMATEX, *LPWAVEFORMATEX;
-#pragma pack(pop)
-typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
-static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is the 18-byte record of the file format");
 
 typedef struct waveformat_tag {
     WORD wFormatTag;
@@ -115,6 +112,9 @@ typedef struct pcmwaveformat_tag {
     WAVEFORMAT wf;
     WORD wBitsPerSample;
 } PCMWAVEFORMAT, *LPPCMWAVEFORMAT;
+#pragma pack(pop)
+typedef const WAVEFORMATEX* LPCWAVEFORMATEX;
+static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is the 18-byte record of the file format");
 static_assert(sizeof(PCMWAVEFORMAT) == 16, "PCMWAVEFORMAT is the 16 bytes of a PCM \"fmt \" chunk");
 
 // path: a Windows-style path. info: optional; its cchBuffer names the size of
