@@ -365,6 +365,7 @@ struct D3DXIMAGE_INFO {
     UINT Depth;
     UINT MipLevels;
     D3DFORMAT Format;  // the format the file holds
+    D3DRESOURCETYPE ResourceType;
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
