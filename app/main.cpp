@@ -1,0 +1,128 @@
+// The process entry: one running instance, the main window, the application
+// object and the paced message loop.
+#include <cstdio>
+#include <cstring>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/records.h"
+#include "app/save_data.h"
+#include "device/frame_clock.h"
+#include "device/render_device.h"
+#include "platform/win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
+    // 1. One instance: a second start brings the first window to the front.
+    // The handle stays open for the life of the process.
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, g_instanceMutexName);
+    if (!mutex) return 0;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        HWND other = FindWindowA(g_mainWindowClass, nullptr);
+        if (other) {
+            if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+            SetForegroundWindow(GetLastActivePopup(other));
+        }
+        return 0;
+    }
+
+    // 2. Data folder (the save data is given it but does not use it).
+    char dataFolder[260];
+    dataFolder[0] = '\0';
+    char module[260];
+    DWORD length = GetModuleFileNameA(nullptr, module, sizeof(module));
+    if (length > 0 && length < sizeof(module)) {
+        module[length] = '\0';
+        char* cut = nullptr;
+        for (char* p = module; *p; ++p)
+            if (*p == '\\' || *p == '/') cut = p;
+        if (cut) cut[1] = '\0';
+        int n = std::snprintf(dataFolder, sizeof(dataFolder), "%sdata\\", cut ? module : "");
+        if (n < 0 || (size_t)n >= sizeof(dataFolder)) dataFolder[0] = '\0';
+    }
+
+    // 3. The window class.
+    if (!previousInstance) {
+        WNDCLASSA windowClass;
+        std::memset(&windowClass, 0, sizeof(windowClass));
+        windowClass.style = 0;
+        windowClass.lpfnWndProc = MainWndProc;
+        windowClass.cbClsExtra = 0;
+        windowClass.cbWndExtra = 0;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(169));
+        windowClass.hCursor = nullptr;
+        windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+        windowClass.lpszMenuName = nullptr;
+        windowClass.lpszClassName = g_mainWindowClass;
+        if (!RegisterClassA(&windowClass)) return 0;
+    }
+
+    // 4. The default settings give the window's size and mode.
+    CSaveData saveData;
+    SettingsRecord settings;
+    saveData.Init(dataFolder);
+    saveData.LoadSettings(&settings);
+
+    // 5. Outer size and centred position.
+    DWORD style = g_windowStyles[settings.windowed ? 1 : 0];
+    RECT rect = {0, 0, (LONG)DisplayWidth(settings.displaySize), (LONG)DisplayHeight(settings.displaySize)};
+    AdjustWindowRect(&rect, style, FALSE);
+    int outerWidth = rect.right - rect.left;
+    int outerHeight = rect.bottom - rect.top;
+    int x = (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2;
+
+    // 6. The window starts hidden.
+    HWND window = CreateWindowExA(0, g_mainWindowClass, g_mainWindowTitle, style & ~(DWORD)WS_VISIBLE, x, y,
+                                  outerWidth, outerHeight, nullptr, nullptr, instance, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "kairomi: start-up failed: the main window cannot be created\n");
+        return 0;
+    }
+
+    // 7. The application.
+    int created = g_app.Create(window, instance, kModeApplication, nullptr);
+    if (created == kCreateFailed) {
+        g_app.Shutdown();
+        ShowWindow(window, SW_HIDE);
+        MessageBoxA(window, "起動に失敗しました", g_mainWindowTitle, MB_OK);
+        return 0;
+    }
+    if (created == kCreateDone) return 0;
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+
+    // The message loop: messages first; a frame once more than 20 ms have
+    // passed since the last one began, sleeping the rest; 1 ms naps while
+    // another application is active.
+    DWORD now = GetFrameTime();
+    DWORD lastFrameStart = now;
+    MSG message;
+    for (;;) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            BOOL result = GetMessageA(&message, nullptr, 0, 0);
+            if (result <= 0) {
+                g_app.Shutdown();
+                return result == 0 ? (int)message.wParam : 0;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            continue;
+        }
+        if (!g_app.IsActive()) {
+            Sleep(1);
+            continue;
+        }
+        now = timeGetTime();
+        DWORD elapsed = now - lastFrameStart;
+        if ((double)elapsed > 1000.0 / FRAME_RATE) {
+            g_app.SetFps((int)CountFps());
+            g_app.RunFrame();
+            lastFrameStart = now;
+        } else {
+            Sleep((DWORD)(1000.0 / FRAME_RATE) - elapsed);
+        }
+    }
+}
+
+int main() { return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL); }
