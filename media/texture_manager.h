@@ -27,7 +27,7 @@ struct TextureFileRecord {
 
 // One entry of a pack's table (136 bytes on file, read field by field).
 struct TexturePackEntryRecord {
-    char name[TEXTURE_PACK_NAME_SIZE];  // always 0-terminated here
+    char name[TEXTURE_PACK_NAME_SIZE];  // may fill all 128 bytes; compared within them
     DWORD size;                         // bytes of the image file
     DWORD offset;                       // from the end of the table
 };
@@ -78,7 +78,11 @@ public:
     int LoadPack(IDirect3DDevice8* device, CTexturePack* pack);
 
 private:
+    // Folder + name into out; false when longer than 255 characters.
+    bool JoinPath(const char* name, char out[260]) const;
+
     TextureFileRecord m_files;  // head of a circular list, newest first
     CTexturePack m_packs;       // head of a circular list, newest first
     char m_folder[260];
+    bool m_folderTooLong;
 };
