@@ -431,10 +431,9 @@ struct ID3DXMesh : public IUnknown {
     virtual HRESULT UnlockIndexBuffer() = 0;
     // With a null table only the count is written.
     virtual HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* attribTable, DWORD* attribTableSize) = 0;
-    // Three entries per face: the neighbour across edges (0,1), (1,2), (2,0)
-    // sharing both vertex positions within epsilon, or 0xFFFFFFFF.
+    // Three entries per face: the neighbour across edges (0,1), (1,2), (2,0),
+    // a face sharing both vertex positions (compared exactly), or 0xFFFFFFFF.
     virtual HRESULT GenerateAdjacency(FLOAT epsilon, DWORD* adjacency) = 0;
-    virtual HRESULT CloneMeshFVF(DWORD options, DWORD fvf, LPDIRECT3DDEVICE8 device, LPD3DXMESH* cloneMesh) = 0;
     virtual HRESULT LockAttributeBuffer(DWORD flags, DWORD** data) = 0;
     virtual HRESULT UnlockAttributeBuffer() = 0;
     // Rebuilds the attribute table. Faces keep their order (so do vertices):

@@ -1,0 +1,234 @@
+// PNG (libpng) and JPEG (libjpeg) decoding from memory. Both libraries
+// report errors through longjmp back into the decoding function, never by
+// ending the process; all state that must survive the jump lives on the heap
+// behind a pointer that is not changed after setjmp.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include "platform/d3dx8/image_decode.h"
+
+namespace platform {
+namespace d3dx {
+namespace {
+
+// ----------------------------------------------------------------------------
+// PNG
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t length) {
+    PngSource* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > src->size - src->pos) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->pos, length);
+    src->pos += length;
+}
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+struct PngState {
+    PngSource source;
+    std::vector<uint8_t> pixels;  // B, G, R, A per texel
+    std::vector<png_bytep> rows;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    uint32_t width = 0, height = 0;
+    bool alpha = false;
+    ~PngState() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// Runs the libpng calls; returns false when libpng raised an error. Kept free
+// of C++ objects with destructors so the jump skips nothing.
+bool PngDecode(PngState* const s) {
+    if (setjmp(png_jmpbuf(s->png))) return false;
+    png_set_read_fn(s->png, &s->source, PngRead);
+    png_set_user_limits(s->png, kMaxImageSide, kMaxImageSide);
+    png_read_info(s->png, s->info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(s->png, s->info, &w, &h, &depth, &colorType, nullptr, nullptr, nullptr);
+    // The buffers were sized from the header before the decode started.
+    if (w != s->width || h != s->height) return false;
+    s->alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(s->png, s->info, PNG_INFO_tRNS);
+
+    png_set_expand(s->png);  // palette and low-bit grey to 8 bits, tRNS to alpha
+    png_set_strip_16(s->png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(s->png);
+    png_set_bgr(s->png);
+    if (!s->alpha) png_set_filler(s->png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(s->png);
+    png_read_update_info(s->png, s->info);
+    if (png_get_rowbytes(s->png, s->info) != static_cast<size_t>(w) * 4) return false;
+    png_read_image(s->png, s->rows.data());
+    png_read_end(s->png, nullptr);
+    return true;
+}
+
+// ----------------------------------------------------------------------------
+// JPEG
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    bool truncated;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+void JpegMessage(j_common_ptr cinfo, int level) {
+    // Level -1 is a warning; a file that ends early is refused rather than
+    // shown half grey.
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+    }
+}
+
+struct JpegState {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    bool created = false;
+    std::vector<uint8_t> rgb;
+    uint32_t width = 0, height = 0;
+    ~JpegState() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+void JpegInit(JpegState* s) {
+    s->cinfo.err = jpeg_std_error(&s->err.mgr);
+    s->err.mgr.error_exit = JpegErrorExit;
+    s->err.mgr.emit_message = JpegMessage;
+    s->err.truncated = false;
+}
+
+// Reads the header only, for the image size.
+bool JpegProbe(JpegState* const s, const uint8_t* data, size_t size) {
+    JpegInit(s);
+    if (setjmp(s->err.jump)) return false;
+    jpeg_create_decompress(&s->cinfo);
+    s->created = true;
+    jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (!ImageSizeAcceptable(s->cinfo.image_width, s->cinfo.image_height)) return false;
+    s->width = s->cinfo.image_width;
+    s->height = s->cinfo.image_height;
+    return true;
+}
+
+bool JpegDecode(JpegState* const s, const uint8_t* data, size_t size) {
+    JpegInit(s);
+    if (setjmp(s->err.jump)) return false;
+    jpeg_create_decompress(&s->cinfo);
+    s->created = true;
+    jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    // The output buffer was sized from the probe.
+    if (static_cast<size_t>(s->cinfo.image_width) * s->cinfo.image_height * 3 != s->rgb.size()) return false;
+    s->cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&s->cinfo);
+    if (s->cinfo.output_components != 3 || s->cinfo.output_width != s->cinfo.image_width ||
+        s->cinfo.output_height != s->cinfo.image_height)
+        return false;
+    s->width = s->cinfo.output_width;
+    s->height = s->cinfo.output_height;
+    while (s->cinfo.output_scanline < s->cinfo.output_height) {
+        JSAMPROW row = s->rgb.data() + static_cast<size_t>(s->cinfo.output_scanline) * s->width * 3;
+        if (jpeg_read_scanlines(&s->cinfo, &row, 1) != 1) return false;
+        if (s->err.truncated) return false;
+    }
+    jpeg_finish_decompress(&s->cinfo);
+    return !s->err.truncated;
+}
+
+}  // namespace
+
+HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
+    std::unique_ptr<PngState> s(new (std::nothrow) PngState);
+    if (!s) return E_OUTOFMEMORY;
+    s->source = PngSource{data, size, 0};
+    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!s->png) return E_OUTOFMEMORY;
+    s->info = png_create_info_struct(s->png);
+    if (!s->info) return E_OUTOFMEMORY;
+
+    // The header is read in a first pass so the buffers can be sized before
+    // the jump-protected decode writes into them.
+    {
+        if (size < 33) return D3DXERR_INVALIDDATA;
+        uint32_t w = (data[16] << 24) | (data[17] << 16) | (data[18] << 8) | data[19];
+        uint32_t h = (data[20] << 24) | (data[21] << 16) | (data[22] << 8) | data[23];
+        if (std::memcmp(data + 12, "IHDR", 4) != 0 || !ImageSizeAcceptable(w, h)) return D3DXERR_INVALIDDATA;
+        try {
+            s->pixels.resize(static_cast<size_t>(w) * h * 4);
+            s->rows.resize(h);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        for (uint32_t y = 0; y < h; ++y) s->rows[y] = s->pixels.data() + static_cast<size_t>(y) * w * 4;
+        s->width = w;
+        s->height = h;
+    }
+    if (!PngDecode(s.get())) return D3DXERR_INVALIDDATA;
+
+    out->width = s->width;
+    out->height = s->height;
+    out->argb.resize(static_cast<size_t>(s->width) * s->height);
+    const uint8_t* p = s->pixels.data();
+    for (uint32_t& t : out->argb) {
+        t = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+            (static_cast<uint32_t>(s->alpha ? p[3] : 0xFF) << 24);
+        p += 4;
+    }
+    out->fileFormat = s->alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    out->fileType = D3DXIFF_PNG;
+    return D3D_OK;
+}
+
+HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out) {
+    std::unique_ptr<JpegState> s(new (std::nothrow) JpegState);
+    if (!s) return E_OUTOFMEMORY;
+
+    // Size the output from a header-only pass so the protected decode does
+    // not allocate.
+    {
+        std::unique_ptr<JpegState> probe(new (std::nothrow) JpegState);
+        if (!probe) return E_OUTOFMEMORY;
+        if (!JpegProbe(probe.get(), data, size)) return D3DXERR_INVALIDDATA;
+        try {
+            s->rgb.resize(static_cast<size_t>(probe->width) * probe->height * 3);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    if (!JpegDecode(s.get(), data, size)) return D3DXERR_INVALIDDATA;
+    if (s->rgb.size() != static_cast<size_t>(s->width) * s->height * 3) return D3DXERR_INVALIDDATA;
+
+    out->width = s->width;
+    out->height = s->height;
+    out->argb.resize(static_cast<size_t>(s->width) * s->height);
+    const uint8_t* p = s->rgb.data();
+    for (uint32_t& t : out->argb) {
+        t = 0xFF000000u | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        p += 3;
+    }
+    out->fileFormat = D3DFMT_X8R8G8B8;
+    out->fileType = D3DXIFF_JPG;
+    return D3D_OK;
+}
+
+}  // namespace d3dx
+}  // namespace platform
