@@ -1,0 +1,22 @@
+// Small mesh and body descriptions shared by the media3d tests.
+#pragma once
+
+#include <vector>
+
+#include "media/mesh_writer.h"
+
+D3DMATERIAL8 Media3dMaterial(float r, float g, float b, float a = 1.0f);
+
+// A quad in the z = 0 plane from (x0, y0) to (x1, y1), four vertices in strip
+// order (bottom left, top left, bottom right, top right), normals toward -z.
+std::vector<MeshVertex> Media3dQuad(float x0, float y0, float x1, float y1, float z = 0.0f);
+
+// A .msh with the quad and `subsets` subsets, each the strip 0 1 2 3 with its
+// own material (diffuse r = 0.1 x (index + 1)) and texture name.
+MshFileDesc Media3dQuadMesh(int subsets, const char* textureName = "");
+
+// A fish body along z: `bones` bones from z = 0 backwards, each one unit long
+// (bone i covers -(i + 1) < z <= -i, origin at (0, 0, -i)), two vertices per
+// bone slice boundary, a strip through them all, every vertex listed under the
+// bone whose slice holds it, attachment points in bones 0, 0, last and 0.
+FhFileDesc Media3dFishBody(int bones);
