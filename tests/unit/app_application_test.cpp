@@ -1,0 +1,293 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "platform/win32.h"
+
+namespace {
+
+// Records what the application asks of it.
+struct CallLog {
+    int updates = 0;
+    int inits = 0;
+    std::vector<const char*> mouse;
+};
+
+class FakeScene : public CScene {
+public:
+    explicit FakeScene(CallLog* log) : log_(log) {}
+    int Init(SceneContext* context) override {
+        ++log_->inits;
+        return CScene::Init(context);
+    }
+    void Update() override {
+        ++log_->updates;
+        if (quitOnUpdate) m_playState->quitRequest = 1;
+    }
+    void OnLButtonDown(float, float, DWORD) override { log_->mouse.push_back("ldown"); }
+    void OnLButtonUp(float, float, DWORD) override { log_->mouse.push_back("lup"); }
+    void OnRButtonDown(float, float, DWORD) override { log_->mouse.push_back("rdown"); }
+    void OnRButtonUp(float, float, DWORD) override { log_->mouse.push_back("rup"); }
+    void OnMouseMove(float, float, DWORD) override { log_->mouse.push_back("move"); }
+    void Finish(int next) {
+        m_finished = 1;
+        m_nextId = next;
+    }
+    bool quitOnUpdate = false;
+
+private:
+    CallLog* log_;
+};
+
+// Takes every message waiting for this thread; true when WM_QUIT was among them.
+bool DrainQuit() {
+    bool quit = false;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) quit = true;
+    return quit;
+}
+
+// An application with its context filled as Create would, without a device.
+std::unique_ptr<CApplication> MakeApp() {
+    std::unique_ptr<CApplication> app(new CApplication);
+    SceneContext& c = app->m_sceneContext;
+    c.tank = &app->m_tank;
+    c.settings = &app->m_settings;
+    c.playState = &app->m_playState;
+    c.tankScene = &app->m_tankScene;
+    c.previousId = &app->m_previousId;
+    c.keyboard = &app->m_keyboard;
+    app->m_initialised = 1;
+    DrainQuit();
+    return app;
+}
+
+FakeScene* Install(CApplication* app, CScene** slot, CallLog* log) {
+    FakeScene* s = new FakeScene(log);
+    s->Init(&app->m_sceneContext);
+    *slot = s;
+    return s;
+}
+
+}  // namespace
+
+TEST(AppApplication, SceneSwitchGoesBackToThePreviousScene) {
+    auto app = MakeApp();
+    CallLog log, tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    app->m_currentId = SceneSettings;
+    app->m_previousId = SceneStartMenu;
+    FakeScene* s = Install(app.get(), &app->m_currentScene, &log);
+    s->Finish(SCENE_PREVIOUS);
+
+    app->RunFrame();
+    // -1 returns to the previous id, and the scene left becomes the previous one.
+    EXPECT_EQ(app->m_currentId, SceneStartMenu);
+    EXPECT_EQ(app->m_previousId, SceneSettings);
+    // No scene class is built into the factory here, so the change fails:
+    // the slot stays empty and frames go on with the tank scene alone.
+    EXPECT_EQ(app->m_currentScene, nullptr);
+    EXPECT_EQ(tankLog.updates, 1);
+
+    // A second -1 alternates between the two.
+    s = Install(app.get(), &app->m_currentScene, &log);
+    s->Finish(SCENE_PREVIOUS);
+    app->RunFrame();
+    EXPECT_EQ(app->m_currentId, SceneSettings);
+    EXPECT_EQ(app->m_previousId, SceneStartMenu);
+
+    // An explicit id is taken as it is.
+    s = Install(app.get(), &app->m_currentScene, &log);
+    s->Finish(SceneFishShop);
+    app->RunFrame();
+    EXPECT_EQ(app->m_currentId, SceneFishShop);
+    EXPECT_EQ(app->m_previousId, SceneSettings);
+    EXPECT_EQ(tankLog.updates, 3);
+}
+
+TEST(AppApplication, UpdateOrderAndQuitHandOver) {
+    auto app = MakeApp();
+    CallLog log, tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    FakeScene* s = Install(app.get(), &app->m_currentScene, &log);
+    int index = app->m_keyboard.index;
+
+    app->RunFrame();
+    EXPECT_EQ(log.updates, 1);
+    EXPECT_EQ(tankLog.updates, 1);
+    EXPECT_NE(app->m_keyboard.index, index);  // polled once
+    EXPECT_EQ(app->m_playState.quitRequest, 0);
+
+    // A menu bar's quit request takes effect on the next update and then
+    // stays; the scene is still updated, and nothing is posted.
+    s->quitOnUpdate = true;
+    app->m_drawTank = 0;
+    app->RunFrame();
+    EXPECT_EQ(app->m_playState.quitRequest, 1);
+    EXPECT_EQ(app->m_drawTank, 1);
+    s->quitOnUpdate = false;
+    app->RunFrame();
+    EXPECT_EQ(app->m_playState.quitRequest, 1);
+    EXPECT_EQ(log.updates, 3);
+    EXPECT_FALSE(DrainQuit());
+
+    // Without a foreground scene only the tank is updated and the keyboard rests.
+    delete app->m_currentScene;
+    app->m_currentScene = nullptr;
+    index = app->m_keyboard.index;
+    app->RunFrame();
+    EXPECT_EQ(tankLog.updates, 4);
+    EXPECT_EQ(app->m_keyboard.index, index);
+}
+
+TEST(AppApplication, RequestQuitTwicePostsTheQuitMessage) {
+    auto app = MakeApp();
+    app->m_drawTank = 0;  // as over the encyclopedia
+    app->RequestQuit();
+    EXPECT_EQ(app->m_playState.quitRequest, 1);
+    EXPECT_EQ(app->m_drawTank, 1);
+    EXPECT_FALSE(DrainQuit());
+    app->RequestQuit();
+    EXPECT_TRUE(DrainQuit());
+    EXPECT_EQ(app->m_playState.quitRequest, 1);
+}
+
+TEST(AppApplication, MouseMoveFilter) {
+    auto app = MakeApp();
+    struct Step {
+        int x, y, want;
+    } steps[] = {
+        {100, 100, 0},  // the first call seeds the history
+        {100, 100, 0},  // a repeat at the same place
+        {101, 100, 0},  // within one pixel of both
+        {102, 100, 1},  // one pixel a message is two from the older position
+        {103, 101, 1},
+        {102, 101, 0},  // jitter back within one pixel of both
+        {103, 101, 0},
+        {103, 104, 1},
+    };
+    for (const Step& s : steps) EXPECT_EQ(app->IsRealMouseMove(s.x, s.y), s.want) << s.x << "," << s.y;
+}
+
+TEST(AppApplication, MouseRoutingAndTheQuitFlow) {
+    auto app = MakeApp();
+    CallLog log, tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    Install(app.get(), &app->m_currentScene, &log);
+    app->m_currentId = SceneTitle;
+
+    app->OnMouseMove(nullptr, 10, 10, 0);  // seeds the filter, goes nowhere
+    app->OnMouseMove(nullptr, 20, 20, 0);
+    app->OnLButtonDown(nullptr, 20, 20, 0);
+    app->OnLButtonUp(nullptr, 20, 20, 0);
+    app->OnRButtonDown(nullptr, 20, 20, 0);
+    app->OnRButtonUp(nullptr, 20, 20, 0);
+    EXPECT_EQ(log.mouse, (std::vector<const char*>{"move", "ldown", "lup", "rdown", "rup"}));
+    // The tank scene gets the buttons, but moves only in the tank view.
+    EXPECT_EQ(tankLog.mouse, (std::vector<const char*>{"ldown", "lup", "rdown", "rup"}));
+    app->m_currentId = SceneTankView;
+    app->OnMouseMove(nullptr, 40, 40, 0);
+    EXPECT_EQ(tankLog.mouse.back(), std::string("move"));
+
+    // Quitting: moves and releases do nothing, a left press only quits, a
+    // right press quits and still reaches the scenes.
+    app->RequestQuit();
+    log.mouse.clear();
+    tankLog.mouse.clear();
+    app->OnMouseMove(nullptr, 80, 80, 0);
+    app->OnLButtonUp(nullptr, 80, 80, 0);
+    app->OnRButtonUp(nullptr, 80, 80, 0);
+    EXPECT_TRUE(log.mouse.empty());
+    EXPECT_FALSE(DrainQuit());
+    app->OnLButtonDown(nullptr, 80, 80, 0);
+    EXPECT_TRUE(log.mouse.empty());
+    EXPECT_TRUE(DrainQuit());
+    app->OnRButtonDown(nullptr, 80, 80, 0);
+    EXPECT_EQ(log.mouse, (std::vector<const char*>{"rdown"}));
+    EXPECT_TRUE(DrainQuit());
+}
+
+TEST(AppApplication, KeysAndScreensaverQuit) {
+    auto app = MakeApp();
+    app->OnKeyDown(nullptr, VK_SPACE, 0);
+    EXPECT_EQ(app->m_playState.quitRequest, 0);
+    app->OnKeyDown(nullptr, VK_ESCAPE, 0);
+    EXPECT_EQ(app->m_playState.quitRequest, 1);
+    app->OnKeyDown(nullptr, VK_ESCAPE, 0);  // a held Esc ends the program
+    EXPECT_TRUE(DrainQuit());
+
+    auto saver = MakeApp();
+    saver->m_sceneContext.screensaver = 1;
+    saver->m_startCursorX = 50;
+    saver->m_startCursorY = 50;
+    saver->OnMouseMove(nullptr, 50, 50, 0);
+    saver->OnMouseMove(nullptr, 53, 50, 0);  // passes the filter, away from the start
+    EXPECT_EQ(saver->m_playState.quitRequest, 1);
+    saver->OnMouseMove(nullptr, 90, 90, 0);  // further moves are ignored
+    EXPECT_FALSE(DrainQuit());
+    saver->OnKeyDown(nullptr, 'A', 0);  // any key
+    EXPECT_TRUE(DrainQuit());
+}
+
+TEST(AppApplication, FactoryRejectsUnknownIdsAndLeavesTheSlot) {
+    auto app = MakeApp();
+    CallLog log;
+    CScene* sentinel = new FakeScene(&log);
+    CScene* slot = sentinel;
+    EXPECT_EQ(app->CreateScene(3, &slot), 0);
+    EXPECT_EQ(slot, sentinel);
+    EXPECT_EQ(app->CreateScene(9, &slot), 0);
+    EXPECT_EQ(slot, sentinel);
+    delete sentinel;
+
+    app->m_sceneContext.preGame = 1;
+    slot = nullptr;
+    app->CreateScene(SceneTitle, &slot);
+    EXPECT_EQ(app->m_sceneContext.preGame, 1);
+    app->CreateScene(SceneTankView, &slot);
+    EXPECT_EQ(app->m_sceneContext.preGame, 0);  // for the rest of the run
+    delete slot;
+}
+
+TEST(AppApplication, WindowProcedureRoutesCloseAndKeys) {
+    // The window procedure talks to the one global application.
+    DrainQuit();
+    g_app.m_playState.quitRequest = 0;
+    EXPECT_EQ(MainWndProc(nullptr, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(g_app.m_playState.quitRequest, 1);  // the window is not destroyed
+    EXPECT_FALSE(DrainQuit());
+    EXPECT_EQ(MainWndProc(nullptr, WM_KEYDOWN, VK_ESCAPE, 0), 0);
+    EXPECT_TRUE(DrainQuit());
+    g_app.m_playState.quitRequest = 0;
+
+    EXPECT_EQ(MainWndProc(nullptr, WM_ACTIVATEAPP, 1, 0), 1);
+    EXPECT_EQ(g_app.IsActive(), 1);
+    EXPECT_EQ(MainWndProc(nullptr, WM_ACTIVATEAPP, 0, 0), 1);
+    EXPECT_EQ(g_app.IsActive(), 0);
+    MainWndProc(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(g_app.m_mouseInClient, 1);
+    MainWndProc(nullptr, WM_NCMOUSEMOVE, 0, 0);
+    EXPECT_EQ(g_app.m_mouseInClient, 0);
+}
+
+TEST(AppApplication, ShutdownTwiceReleasesOnce) {
+    auto app = MakeApp();
+    CallLog log, tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    Install(app.get(), &app->m_currentScene, &log);
+    app->Shutdown();
+    EXPECT_EQ(app->m_currentScene, nullptr);
+    EXPECT_EQ(app->m_tankScene, nullptr);
+    EXPECT_EQ(app->m_initialised, 0);
+    app->Shutdown();
+}
+
+TEST(AppApplication, SetFpsFormatsTheCount) {
+    auto app = MakeApp();
+    app->SetFps(49);
+    EXPECT_STREQ(app->m_fpsText, "49 fps");
+}
