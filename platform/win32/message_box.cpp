@@ -1,0 +1,85 @@
+// user32 message boxes: always on stderr; on screen only when someone can
+// answer them.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/win32.h"
+#include "platform/win32/win32_internal.h"
+
+namespace {
+
+bool Interactive() {
+    const char* flag = getenv("PLATFORM_NONINTERACTIVE");
+    if (flag && strcmp(flag, "1") == 0) return false;
+    std::string driver = platform::win32::VideoDriverName();
+    // SDL_VIDEODRIVER may list several drivers; the first is the one asked for.
+    driver = driver.substr(0, driver.find(','));
+    return strcasecmp(driver.c_str(), "offscreen") != 0 && strcasecmp(driver.c_str(), "dummy") != 0;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const char* body = text ? text : "";
+    const char* title = caption ? caption : "";
+    fprintf(stderr, "%s: %s\n", title, body);
+    fflush(stderr);
+
+    SDL_MessageBoxButtonData buttons[3];
+    int count = 0;
+    auto add = [&](int id, const char* label, Uint32 flags) {
+        buttons[count].flags = flags;
+        buttons[count].buttonid = id;
+        buttons[count].text = label;
+        ++count;
+    };
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        add(IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+    case MB_YESNOCANCEL:
+        add(IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDNO, "No", 0);
+        add(IDCANCEL, "Cancel", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+    case MB_YESNO:
+        add(IDYES, "Yes", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+        add(IDNO, "No", SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+    default:
+        add(IDOK, "OK", SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT);
+        break;
+    }
+    // Without anyone to answer, the box is answered by its first button.
+    if (!Interactive()) return buttons[0].buttonid;
+
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    UINT icon = type & 0xF0;
+    if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
+    else if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
+    // SDL lists buttons right to left on some systems; keep Windows' order.
+    SDL_MessageBoxData data;
+    data.flags = flags | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    platform::win32::Window* w = platform::win32::Lookup(owner);
+    data.window = (w && w->kind == platform::win32::WindowKind::TopLevel && w->visible) ? w->sdl : nullptr;
+    data.title = title;
+    data.message = body;
+    data.numbuttons = count;
+    data.buttons = buttons;
+    data.colorScheme = nullptr;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+        // No box could be shown (or it was closed): the safe default, as
+        // with Escape.
+        for (int i = 0; i < count; ++i) {
+            if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) return buttons[i].buttonid;
+        }
+        return buttons[0].buttonid;
+    }
+    return pressed;
+}

@@ -1,0 +1,107 @@
+// Shared state of the Win32 half of the layer. Only win32/*.cpp include it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Before SDL, whose headers also define APIENTRY.
+#include "platform/win32.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace win32 {
+
+// ---- SDL start-up (lazy; SDL_Quit is never registered) ----
+bool EnsureVideo();
+bool VideoReady();
+// The name of the video driver in use, or the one SDL_VIDEODRIVER asks for.
+std::string VideoDriverName();
+
+// ---- windows ----
+enum class WindowKind { TopLevel, Child, Proxy };
+
+struct Window {
+    HWND handle = nullptr;
+    WindowKind kind = WindowKind::TopLevel;
+    std::string className;
+    std::string title;
+    WNDPROC proc = nullptr;
+    HCURSOR classCursor = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    HINSTANCE instance = nullptr;
+    LONG_PTR userData = 0;
+    SDL_Window* sdl = nullptr;
+    void* gl = nullptr;
+    RECT childRect = {0, 0, 0, 0};  // a child's rectangle in its parent's client area
+    bool visible = false;
+    bool enabled = true;
+    bool minimized = false;
+    bool needsPaint = false;
+    bool destroying = false;
+    bool fullscreen = false;
+    int backBufferWidth = 0;
+    int backBufferHeight = 0;
+    Uint32 hiddenAt = 0;  // SDL ticks of our own last hide, 0 when none
+    int proxyFd = -1;     // a proxy's connection to the other process
+};
+
+// The live window behind a handle, or null.
+Window* Lookup(HWND handle);
+Window* LookupSdl(Uint32 sdlWindowId);
+// The first top-level window still alive (keys go there), or null.
+Window* MainWindow();
+std::vector<HWND> ChildrenOf(HWND parent);
+// Visible windows that wait for WM_PAINT, in creation order.
+std::vector<HWND> PaintCandidates();
+LRESULT CallProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Window pixels of a top-level window -> client coordinates (back-buffer
+// pixels in full screen), and back.
+void MapWindowToClient(const Window* window, int x, int y, int* cx, int* cy);
+void MapClientToWindow(const Window* window, int x, int y, int* wx, int* wy);
+
+// Activation (sends WM_ACTIVATEAPP and WM_ACTIVATE pairs, dropping duplicates).
+void Activate(HWND handle);
+void Deactivate(HWND handle);
+void ForgetWindow(HWND handle);  // clears activation, capture and focus
+// The display's focus and minimise events for a top-level window.
+void OnDisplayFocus(HWND handle, bool gained, Uint32 timestamp);
+void OnDisplayMinimized(HWND handle, bool minimized);
+
+// ---- messages ----
+void PostToQueue(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+void PurgeQueue(HWND handle);
+void TranslateSdlEvent(const SDL_Event& event);
+void NoteCursorScreen(int x, int y);
+POINT LastCursorScreen();
+HWND CaptureWindow();
+void ClearCapture(HWND handle);
+
+// ---- keyboard ----
+// The virtual key of an SDL key, 0 when it has none.
+int VirtualKeyFromSdl(const SDL_Keysym& key);
+// Applies a retrieved message to the keyboard state.
+void ApplyToKeyboardState(const MSG& message);
+
+// ---- single instance ----
+void InstanceListen(HWND handle);
+void InstanceStopListening(HWND handle);
+void InstanceServe();
+// Connects to another process's window of the class; the socket or -1.
+int InstanceConnect(const char* className);
+// Sends a one-byte command and returns the one-byte answer, or -1.
+int InstanceCommand(int fd, char command);
+// Folder for per-user lock and socket files, and the file name for `name`
+// with `suffix` in it. Empty when no safe place exists or it would not fit.
+std::string RuntimePath(const char* name, const char* suffix);
+
+constexpr char kCommandIsIconic = 'I';
+constexpr char kCommandRestore = 'R';
+constexpr char kCommandLastPopup = 'P';
+constexpr char kCommandForeground = 'F';
+
+}  // namespace win32
+}  // namespace platform
