@@ -203,15 +203,118 @@ int FindMatchLength(const BYTE* window, const BYTE* current, int windowLength, i
     return found;
 }
 
+namespace {
+
+// Finds out cheaply whether a window search can succeed at all: a hash chain
+// over the 4-byte groups of the prefixed input lists earlier places with the
+// same start. When no place in the search range holds the pattern, the search
+// fails whatever its shifts do, so it is skipped; the result stays exactly
+// that of SearchWindow.
+class MatchFilter {
+public:
+    MatchFilter(const BYTE* buffer, size_t total) : buffer_(buffer), total_(total) {
+        head_ = new (std::nothrow) int32_t[kHashSize];
+        prev_ = total >= 4 ? new (std::nothrow) int32_t[total] : nullptr;
+        if (!head_ || !prev_) {
+            delete[] head_;
+            delete[] prev_;
+            head_ = prev_ = nullptr;
+            return;
+        }
+        for (size_t i = 0; i < kHashSize; ++i) head_[i] = -1;
+    }
+    ~MatchFilter() {
+        delete[] head_;
+        delete[] prev_;
+    }
+    bool Usable() const { return head_ != nullptr; }
+
+    // Enters every place before `q` (absolute position in the buffer).
+    void InsertUpTo(size_t q) {
+        while (inserted_ < q && inserted_ + 4 <= total_) {
+            uint32_t h = Hash(buffer_ + inserted_);
+            prev_[inserted_] = head_[h];
+            head_[h] = (int32_t)inserted_;
+            ++inserted_;
+        }
+    }
+
+    // false only when no window index j >= k with j + n < PACKED_WINDOW
+    // holds the n bytes at q.
+    bool MayMatch(size_t q, int n, int k) const {
+        const int64_t lowest = (int64_t)q - PACKED_WINDOW + k;
+        const int64_t highest = (int64_t)q - n - 1;
+        if (highest < lowest) return false;
+        int steps = 0;
+        for (int64_t p = head_[Hash(buffer_ + q)]; p >= lowest; p = prev_[p]) {
+            if (p <= highest && std::memcmp(buffer_ + p, buffer_ + q, (size_t)n) == 0) return true;
+            if (++steps > kMaxSteps) return true;  // not worth knowing: search
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kHashSize = 1u << 16;
+    static constexpr int kMaxSteps = 48;
+    static uint32_t Hash(const BYTE* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return (v * 2654435761u) >> 16;
+    }
+    const BYTE* buffer_;
+    size_t total_;
+    size_t inserted_ = 0;
+    int32_t* head_ = nullptr;
+    int32_t* prev_ = nullptr;
+};
+
+// FindMatchLength with the filter in front of each window search.
+int FindMatchFiltered(const BYTE* buffer, size_t q, int bound, const MatchFilter& filter,
+                      int* windowIndex) {
+    *windowIndex = 0;
+    if (bound <= 4) return 0;
+    const BYTE* current = buffer + q;
+    const BYTE* window = current - PACKED_WINDOW;
+    int first[256];
+    for (int c = 0; c < 256; ++c) first[c] = -1;
+    for (int i = 3; i >= 0; --i) first[current[i]] = i;
+    int n = 4;
+    int start = 0;
+    int found = 0;
+    int foundIndex = 0;
+    while (n < bound) {
+        if (!filter.MayMatch(q, n, start)) break;
+        int k = SearchWithTable(window, current, PACKED_WINDOW, n, start, first);
+        if (k < 0) break;
+        found = n;
+        foundIndex = k;
+        start = k;
+        if (first[current[n]] < 0) first[current[n]] = n;
+        ++n;
+    }
+    *windowIndex = foundIndex;
+    return found;
+}
+
+}  // namespace
+
 void EncodePacked(BYTE* output, DWORD* outputLength, const BYTE* input, DWORD inputLength) {
     const BYTE* data = input + PACKED_WINDOW;
+    const size_t total = (size_t)PACKED_WINDOW + inputLength;
+    MatchFilter filter(input, total);
     uint64_t bitPos = 0;
     DWORD q = 0;
     while (q < inputLength) {
         DWORD remaining = inputLength - q;
         int bound = remaining < 256 ? (int)remaining : 256;
         int index = 0;
-        int length = FindMatchLength(data + q - PACKED_WINDOW, data + q, PACKED_WINDOW, bound, &index);
+        int length;
+        if (filter.Usable()) {
+            filter.InsertUpTo(PACKED_WINDOW + (size_t)q);
+            length = FindMatchFiltered(input, PACKED_WINDOW + (size_t)q, bound, filter, &index);
+        } else {
+            length = FindMatchLength(data + q - PACKED_WINDOW, data + q, PACKED_WINDOW, bound, &index);
+        }
         if (length == 0) {
             PutBits(output, &bitPos, data[q], 9);
             q += 1;

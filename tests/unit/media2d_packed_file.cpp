@@ -173,6 +173,62 @@ TEST_F(PackedFileTest, GeneratedDataRoundTrips) {
     EXPECT_EQ(back, input);
 }
 
+// The encoder skips window searches that cannot succeed; its output must be
+// that of the plain search loop, token for token.
+Bytes ReferenceEncode(const Bytes& input) {
+    Bytes prefixed(PACKED_WINDOW + input.size(), 0);
+    std::copy(input.begin(), input.end(), prefixed.begin() + PACKED_WINDOW);
+    const BYTE* data = prefixed.data() + PACKED_WINDOW;
+    Bytes out(((size_t)9 * input.size() + 7) / 8, 0);
+    size_t bit = 0;
+    auto put = [&](unsigned value, int count) {
+        for (int i = count - 1; i >= 0; --i, ++bit)
+            if ((value >> i) & 1) out[bit >> 3] |= (BYTE)(0x80 >> (bit & 7));
+    };
+    for (size_t q = 0; q < input.size();) {
+        size_t remaining = input.size() - q;
+        int bound = remaining < 256 ? (int)remaining : 256;
+        int index = 0;
+        int length = FindMatchLength(data + q - PACKED_WINDOW, data + q, PACKED_WINDOW, bound, &index);
+        if (length == 0) {
+            put(data[q], 9);
+            q += 1;
+        } else {
+            put(1, 1), put((unsigned)index, 15), put((unsigned)length, 8);
+            q += (size_t)length;
+        }
+    }
+    out.resize((bit + 7) / 8);
+    return out;
+}
+
+TEST_F(PackedFileTest, EncoderMatchesThePlainSearch) {
+    unsigned seed = 99;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        Bytes input(20000 + 1000 * kind);
+        for (size_t i = 0; i < input.size(); ++i) {
+            switch (kind) {
+                case 0: input[i] = (BYTE)next(); break;
+                case 1: input[i] = (next() % 16) ? (BYTE)((i * 4) % 251) : (BYTE)next(); break;
+                case 2: input[i] = (BYTE)((i / 4) % 3 == 0 ? 0 : (next() & 0x3)); break;
+                default: input[i] = (BYTE)(((i % 1024) < 512) ? 0 : (i % 5) * 40); break;
+            }
+        }
+        SCOPED_TRACE(kind);
+        Bytes prefixed(PACKED_WINDOW + input.size(), 0);
+        std::copy(input.begin(), input.end(), prefixed.begin() + PACKED_WINDOW);
+        Bytes stream(((size_t)9 * input.size() + 7) / 8, 0);
+        DWORD length = 0;
+        EncodePacked(stream.data(), &length, prefixed.data(), (DWORD)input.size());
+        stream.resize(length);
+        EXPECT_EQ(stream, ReferenceEncode(input));
+    }
+}
+
 TEST_F(PackedFileTest, SearchWindowReportsPlaceOrZero) {
     Bytes window(PACKED_WINDOW + 8, 0x11);
     BYTE* q = window.data() + PACKED_WINDOW;
