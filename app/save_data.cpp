@@ -39,6 +39,7 @@ int CSaveData::Init(const char*) {
 }
 
 int CSaveData::BuildPath() {
+    m_path[0] = '\0';
     IMalloc* shellMalloc = nullptr;
     if (FAILED(SHGetMalloc(&shellMalloc)) || !shellMalloc) return 0;
     LPITEMIDLIST list = nullptr;
@@ -59,10 +60,17 @@ int CSaveData::BuildPath() {
     // Both folders are made when missing, though the file itself is never opened.
     static const char* const kFolders[] = {"VOSTRELIA", "VOSTRELIA\\Kairomi"};
     for (const char* sub : kFolders) {
-        if (!JoinPath(m_path, sizeof(m_path), folder, sub)) return 0;
-        if (!FileExists(m_path) && !CreateDirectoryA(m_path, nullptr)) return 0;
+        bool ok = JoinPath(m_path, sizeof(m_path), folder, sub) &&
+                  (FileExists(m_path) || CreateDirectoryA(m_path, nullptr));
+        if (!ok) {
+            m_path[0] = '\0';
+            return 0;
+        }
     }
-    if (!JoinPath(m_path, sizeof(m_path), folder, "VOSTRELIA\\Kairomi\\save.dat")) return 0;
+    if (!JoinPath(m_path, sizeof(m_path), folder, "VOSTRELIA\\Kairomi\\save.dat")) {
+        m_path[0] = '\0';
+        return 0;
+    }
     return 1;
 }
 
