@@ -65,7 +65,39 @@ void MixTyped(SoundBuffer* b, int32_t* acc, size_t count) {
         return;
     }
 
-    for (; i < count; ++i) {
+    while (i < count) {
+        // While both neighbours lie inside the data, no wrap or end test is needed.
+        if (frame + 1 < frames) {
+            uint64_t pos = (static_cast<uint64_t>(frame) << 32) | phase;
+            const uint64_t room = (static_cast<uint64_t>(frames - 1) << 32) - pos;
+            uint64_t safe = (room + b->step - 1) / b->step;
+            if (safe > count - i) safe = count - i;
+            for (uint64_t k = 0; k < safe; ++k, ++i) {
+                const uint32_t at = static_cast<uint32_t>(pos >> 32);
+                int32_t l0, r0, l1, r1;
+                LoadFrame<Bits, Channels>(base, at, &l0, &r0);
+                LoadFrame<Bits, Channels>(base, at + 1, &l1, &r1);
+                const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(pos) >> 17);
+                acc[2 * i] += l0 + (((l1 - l0) * w) >> 15);
+                acc[2 * i + 1] += r0 + (((r1 - r0) * w) >> 15);
+                pos += b->step;
+            }
+            frame = static_cast<uint32_t>(pos >> 32);
+            phase = static_cast<uint32_t>(pos);
+            // A step of more than one frame may have passed the end.
+            if (frame >= frames) {
+                if (!looping) {
+                    frame = 0;
+                    phase = 0;
+                    b->playing = false;
+                    break;
+                }
+                frame %= frames;
+                continue;
+            }
+            if (i >= count) break;
+        }
+
         uint32_t nextFrame = frame + 1;
         if (nextFrame >= frames) nextFrame = looping ? 0 : frame;
         int32_t l0, r0, l1, r1;
@@ -89,6 +121,7 @@ void MixTyped(SoundBuffer* b, int32_t* acc, size_t count) {
                 break;
             }
         }
+        ++i;
     }
     b->frame = frame;
     b->phase = phase;
