@@ -1,0 +1,90 @@
+#include "tests/support/app_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+}  // namespace
+
+AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& env, int timeoutMs) {
+    AppProcessResult result;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return result;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(out[0]);
+        close(out[1]);
+        return result;
+    }
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        for (const std::string& e : env) {
+            size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    result.started = true;
+    long deadline = NowMs() + timeoutMs;
+    int status = 0;
+    bool exited = false;
+    for (;;) {
+        pollfd p = {out[0], POLLIN, 0};
+        long left = deadline - NowMs();
+        if (left < 0) left = 0;
+        int ready = poll(&p, 1, (int)(left < 50 ? left : 50));
+        if (ready > 0) {
+            char buffer[4096];
+            ssize_t n = read(out[0], buffer, sizeof(buffer));
+            if (n > 0) result.output.append(buffer, (size_t)n);
+        }
+        if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+        if (exited && ready <= 0) break;
+        if (NowMs() >= deadline && !exited) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            exited = true;
+            break;
+        }
+    }
+    close(out[0]);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status) && !result.timedOut) result.signaled = true;
+    return result;
+}
+
+std::string AppMakeTempFolder(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    return made ? made : "";
+}
+
+void AppRemoveFolder(const std::string& folder) {
+    if (folder.rfind("/tmp/", 0) != 0) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}

@@ -1,0 +1,21 @@
+// Runs a program as a child process for the start-up tests: with extra or
+// removed environment variables, a time limit, and its stderr captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct AppProcessResult {
+    bool started = false;
+    bool timedOut = false;  // killed at the time limit
+    bool signaled = false;  // ended by a signal (a crash)
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// `env` entries are "NAME=value" to set or "NAME" to remove.
+AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& env, int timeoutMs);
+
+// A fresh folder under /tmp; empty on failure.
+std::string AppMakeTempFolder(const char* prefix);
+void AppRemoveFolder(const std::string& folder);
