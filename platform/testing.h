@@ -23,6 +23,11 @@ bool PlatformGlErrorFree(std::string* message = nullptr);
 IDirect3DDevice8* PlatformCreateTestDevice(int width, int height, HWND* window);
 void PlatformDestroyTestWindow(HWND window);
 
+// Arms one simulated device loss, as PLATFORM_SIMULATE_DEVICE_LOSS=1 does at
+// start: the next probe Present (empty rectangles) returns D3DERR_DEVICELOST
+// and TestCooperativeLevel answers D3DERR_DEVICENOTRESET until Reset.
+void PlatformArmDeviceLoss();
+
 // Base for fake devices in tests: every call succeeds and does nothing,
 // creations and queries fail with D3DERR_INVALIDCALL and give null. A test
 // derives from it and overrides what it wants to record. The reference count
