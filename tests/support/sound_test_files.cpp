@@ -79,7 +79,7 @@ std::string ScratchFolder::Write(const std::string& name, const Bytes& bytes) co
     std::filesystem::create_directories(std::filesystem::path(full).parent_path());
     std::FILE* f = std::fopen(full.c_str(), "wb");
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return full;
