@@ -538,10 +538,10 @@ BOOL DestroyWindow(HWND window) {
     }
     if (w->destroying) return TRUE;
     w->destroying = true;
-    if (w->kind == WindowKind::TopLevel && w->visible) {
-        SDL_HideWindow(w->sdl);
-        w->visible = false;
-    }
+    // As on Windows, a window going away is hidden first, which ends its
+    // activation, and then hears WM_DESTROY.
+    if (w->kind == WindowKind::TopLevel) w32::HideTopLevel(w);
+    if (!Lookup(window)) return TRUE;
     w32::CallProc(window, WM_DESTROY, 0, 0);
     for (HWND child : w32::ChildrenOf(window)) DestroyWindow(child);
     for (auto& entry : w32::g_windows) {
