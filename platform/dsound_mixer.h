@@ -17,5 +17,6 @@ void PlatformSetSoundMixerOnly(bool on);
 
 // Mixes `frames` frames of 22050 Hz stereo from every playing buffer of the
 // device into out (2 × frames samples, left first) and moves the buffers on.
-// A null device means the last device created that is still alive.
+// A null device means the most recently created device, while it (or one of
+// its buffers) is alive.
 void PlatformMixSound(IDirectSound8* sound, int16_t* out, size_t frames);
