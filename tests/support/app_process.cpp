@@ -49,18 +49,28 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
     long deadline = NowMs() + timeoutMs;
     int status = 0;
     bool exited = false;
+    bool closed = false;
     for (;;) {
-        pollfd p = {out[0], POLLIN, 0};
-        long left = deadline - NowMs();
-        if (left < 0) left = 0;
-        int ready = poll(&p, 1, (int)(left < 50 ? left : 50));
-        if (ready > 0) {
-            char buffer[4096];
-            ssize_t n = read(out[0], buffer, sizeof(buffer));
-            if (n > 0) result.output.append(buffer, (size_t)n);
+        bool drained = true;
+        if (!closed) {
+            pollfd p = {out[0], POLLIN, 0};
+            long left = deadline - NowMs();
+            if (left < 0) left = 0;
+            if (poll(&p, 1, (int)(left < 50 ? left : 50)) > 0) {
+                char buffer[4096];
+                ssize_t n = read(out[0], buffer, sizeof(buffer));
+                if (n > 0) {
+                    result.output.append(buffer, (size_t)n);
+                    drained = false;
+                } else {
+                    closed = true;
+                }
+            }
+        } else {
+            usleep(10000);
         }
         if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
-        if (exited && ready <= 0) break;
+        if (exited && (closed || drained)) break;
         if (NowMs() >= deadline && !exited) {
             result.timedOut = true;
             kill(pid, SIGKILL);
