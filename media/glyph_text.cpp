@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <new>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -41,27 +43,24 @@ int LoadGlyphFont(IDirect3DDevice8* device, CTextureManager* textures, const cha
         std::fclose(file);
         return ok;
     }
-    DWORD count = (DWORD)((unsigned long)length / 4 > 0xFFFFFFFFul ? 0xFFFFFFFFul : (unsigned long)length / 4);
-    WORD* codes = new (std::nothrow) WORD[count ? count : 1];
-    if (!codes) {
-        std::fclose(file);
-        return ok;
-    }
-    // Each 4-byte entry holds the code in its first two bytes (little-endian).
-    bool readWhole = true;
-    BYTE entry[4];
-    for (DWORD k = 0; k < count; ++k) {
-        if (std::fread(entry, 1, 4, file) != 4) {
-            readWhole = false;
-            break;
-        }
-        codes[k] = (WORD)(entry[0] | (entry[1] << 8));
+    const uint64_t wanted = (uint64_t)length / 4 * 4;  // whole entries only
+    // Read before allocating the table: what ftell claims is not trusted (a
+    // folder of that name claims to be huge and yields nothing).
+    std::vector<BYTE> bytes;
+    BYTE chunk[4096];
+    while (bytes.size() < wanted) {
+        size_t ask = (size_t)std::min<uint64_t>(sizeof(chunk), wanted - bytes.size());
+        size_t got = std::fread(chunk, 1, ask, file);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < ask) break;
     }
     std::fclose(file);
-    if (!readWhole) {
-        delete[] codes;
-        return 0;
-    }
+    if (bytes.size() < wanted || wanted / 4 > 0xFFFFFFFFull) return 0;  // cannot be read whole
+    const DWORD count = (DWORD)(wanted / 4);
+    WORD* codes = new (std::nothrow) WORD[count ? count : 1];
+    if (!codes) return ok;
+    // Each 4-byte entry holds the code in its first two bytes (little-endian).
+    for (DWORD k = 0; k < count; ++k) codes[k] = (WORD)(bytes[4 * k] | (bytes[4 * k + 1] << 8));
     g_glyphCodes = codes;
     g_glyphCodeCount = count;
     return ok;
