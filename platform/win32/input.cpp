@@ -201,11 +201,12 @@ BOOL GetCursorPos(LPPOINT point) {
     if (!point) return FALSE;
     if (w32::VideoReady()) {
         SDL_Window* focus = SDL_GetMouseFocus();
-        if (focus && w32::LookupSdl(SDL_GetWindowID(focus))) {
-            int x = 0, y = 0, wx = 0, wy = 0;
+        w32::Window* w = focus ? w32::LookupSdl(SDL_GetWindowID(focus)) : nullptr;
+        if (w) {
+            int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            SDL_GetWindowPosition(focus, &wx, &wy);
-            w32::NoteCursorScreen(wx + x, wy + y);
+            POINT screen = w32::WindowPixelToScreen(w, x, y);
+            w32::NoteCursorScreen(screen.x, screen.y);
         } else if (w32::VideoDriverName() == "x11") {
             // Outside our windows only X can tell where the pointer is.
             int x = 0, y = 0;
@@ -221,15 +222,15 @@ BOOL GetCursorPos(LPPOINT point) {
 
 BOOL SetCursorPos(int x, int y) {
     w32::NoteCursorScreen(x, y);
-    if (!w32::VideoReady()) return TRUE;
-    if (SDL_WarpMouseGlobal(x, y) != 0) {
-        w32::Window* main = w32::MainWindow();
-        if (main && main->sdl) {
-            int wx = 0, wy = 0;
-            SDL_GetWindowPosition(main->sdl, &wx, &wy);
-            SDL_WarpMouseInWindow(main->sdl, x - wx, y - wy);
-        }
-    }
+    w32::Window* main = w32::MainWindow();
+    if (!w32::VideoReady() || !main || !main->sdl) return TRUE;
+    // Screen coordinates are relative to the main window (see
+    // WindowPixelToScreen); warping inside it works on every display.
+    int sx = 0, sy = 0;
+    SDL_GetWindowPosition(main->sdl, &sx, &sy);
+    int wx = 0, wy = 0;
+    w32::MapClientToWindow(main, x - sx, y - sy, &wx, &wy);
+    SDL_WarpMouseInWindow(main->sdl, wx, wy);
     return TRUE;
 }
 

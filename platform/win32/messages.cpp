@@ -66,9 +66,7 @@ HWND ChildAt(HWND parent, int* x, int* y) {
 
 // Delivers a mouse event at window pixel (wx, wy) of a top-level window.
 void DeliverMouse(Window* top, UINT message, int wx, int wy, WPARAM keys) {
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(top->sdl, &sx, &sy);
-    POINT screen = {sx + wx, sy + wy};
+    POINT screen = WindowPixelToScreen(top, wx, wy);
     HWND capture = CaptureWindow();
     if (capture) {
         // While captured every position goes to the capturing window, even
@@ -205,9 +203,8 @@ void TranslateSdlEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         Window* top = LookupSdl(event.motion.windowID);
         if (!top) return;
-        int sx = 0, sy = 0;
-        SDL_GetWindowPosition(top->sdl, &sx, &sy);
-        NoteCursorScreen(sx + event.motion.x, sy + event.motion.y);
+        POINT screen = WindowPixelToScreen(top, event.motion.x, event.motion.y);
+        NoteCursorScreen(screen.x, screen.y);
         DeliverMouse(top, WM_MOUSEMOVE, event.motion.x, event.motion.y, MouseKeys(event.motion.state));
         break;
     }
@@ -226,9 +223,8 @@ void TranslateSdlEvent(const SDL_Event& event) {
         Uint32 mask = SDL_BUTTON(event.button.button);
         if (down) g_buttons |= mask;
         else g_buttons &= ~mask;
-        int sx = 0, sy = 0;
-        SDL_GetWindowPosition(top->sdl, &sx, &sy);
-        NoteCursorScreen(sx + event.button.x, sy + event.button.y);
+        POINT screen = WindowPixelToScreen(top, event.button.x, event.button.y);
+        NoteCursorScreen(screen.x, screen.y);
         DeliverMouse(top, message, event.button.x, event.button.y, MouseKeys(g_buttons));
         break;
     }

@@ -62,6 +62,9 @@ LRESULT CallProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 // pixels in full screen), and back.
 void MapWindowToClient(const Window* window, int x, int y, int* cx, int* cy);
 void MapClientToWindow(const Window* window, int x, int y, int* wx, int* wy);
+// Screen coordinates are the window position plus client coordinates, so in
+// full screen they are back-buffer pixels, as after a real mode switch.
+POINT WindowPixelToScreen(const Window* window, int x, int y);
 
 // Activation (sends WM_ACTIVATEAPP and WM_ACTIVATE pairs, dropping duplicates).
 void Activate(HWND handle);

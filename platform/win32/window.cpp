@@ -254,6 +254,15 @@ void MapClientToWindow(const Window* w, int x, int y, int* wx, int* wy) {
     *wy = static_cast<int>(std::floor((y + 0.5) * height / w->backBufferHeight));
 }
 
+POINT WindowPixelToScreen(const Window* w, int x, int y) {
+    int cx = 0, cy = 0;
+    MapWindowToClient(w, x, y, &cx, &cy);
+    int sx = 0, sy = 0;
+    if (w && w->sdl) SDL_GetWindowPosition(w->sdl, &sx, &sy);
+    POINT p = {sx + cx, sy + cy};
+    return p;
+}
+
 // ---------------------------------------------------------------------------
 // Activation: Windows sends WM_ACTIVATEAPP before WM_ACTIVATE when an
 // application gains activation and the reverse when it loses it.
@@ -699,8 +708,9 @@ BOOL GetWindowRect(HWND window, LPRECT rect) {
     }
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    int width = 0, height = 0;
-    w32::RawClientSize(w, &width, &height);
+    RECT client;
+    GetClientRect(window, &client);
+    int width = client.right, height = client.bottom;
     RECT frame = {0, 0, 0, 0};
     if (w->kind == WindowKind::TopLevel && !w->fullscreen) w32::FrameOf(w->style, &frame);
     rect->left = origin.x - frame.left;
@@ -716,12 +726,10 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
     int offsetX = 0, offsetY = 0;
     Window* top = w32::TopLevelOf(w, &offsetX, &offsetY);
     if (!top) return FALSE;
-    int wx = 0, wy = 0;
-    w32::MapClientToWindow(top, point->x + offsetX, point->y + offsetY, &wx, &wy);
     int sx = 0, sy = 0;
     SDL_GetWindowPosition(top->sdl, &sx, &sy);
-    point->x = sx + wx;
-    point->y = sy + wy;
+    point->x += sx + offsetX;
+    point->y += sy + offsetY;
     return TRUE;
 }
 
@@ -733,10 +741,8 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
     if (!top) return FALSE;
     int sx = 0, sy = 0;
     SDL_GetWindowPosition(top->sdl, &sx, &sy);
-    int cx = 0, cy = 0;
-    w32::MapWindowToClient(top, point->x - sx, point->y - sy, &cx, &cy);
-    point->x = cx - offsetX;
-    point->y = cy - offsetY;
+    point->x -= sx + offsetX;
+    point->y -= sy + offsetY;
     return TRUE;
 }
 

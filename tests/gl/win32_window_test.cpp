@@ -310,6 +310,13 @@ TEST_F(Win32Window, LeavingCaptureAndFullScreenMapping) {
     ScreenToClient(window_, &p);
     EXPECT_EQ(p.x, 320);
     EXPECT_EQ(p.y, 240);
+    // Screen coordinates are back-buffer pixels too, as after a mode switch.
+    POINT origin = {0, 0};
+    ClientToScreen(window_, &origin);
+    POINT knob = {320, 240};
+    ClientToScreen(window_, &knob);
+    EXPECT_EQ(knob.x - origin.x, 320);
+    EXPECT_EQ(knob.y - origin.y, 240);
     platform::WindowSetBackBuffer(window_, 320, 240, false);
 }
 
