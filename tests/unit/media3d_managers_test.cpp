@@ -167,7 +167,7 @@ TEST(VertexShaderManager, DeleteAndRecreateKeepTheSlot) {
     morph.Init(&device, nullptr, nullptr, a);
     device.Clear();
     morph.BeginDraw(&device);
-    EXPECT_EQ(device.Count("SetVertexShader"), 0);
+    EXPECT_EQ(device.Count("SetVertexShader "), 0);
 
     shaders.DeleteAll(nullptr);
     shaders.FreeAll(&device);

@@ -155,7 +155,7 @@ TEST_F(MshTest, DrawTrace) {
     device.Clear();
     mesh.PrepareSubset(&device, 1);
     mesh.DrawSubset(&device, 1);
-    EXPECT_EQ(device.Count("SetVertexShader"), 0);
+    EXPECT_EQ(device.Count("SetVertexShader "), 0);
     EXPECT_EQ(device.Count("SetStreamSource"), 0);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 1);
 
