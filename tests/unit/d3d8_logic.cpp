@@ -1,0 +1,154 @@
+// Direct3D 8 logic that needs no GL: FVF decoding, the mode list, the
+// declaration parser and the enumeration answers the device framework relies on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "platform/d3d8.h"
+#include "platform/d3d8/d3d8_internal.h"
+#include "platform/d3d8/fvf.h"
+#include "platform/d3d8/modes.h"
+
+using platform::DecodeFvf;
+using platform::FvfLayout;
+
+TEST(D3d8Fvf, DecodesTheProgramsFormats) {
+    struct Case {
+        DWORD fvf;
+        int stride, normal, diffuse, tex0, texSize0;
+        bool rhw;
+    } cases[] = {
+        {0x112, 32, 12, -1, 24, 2, false},  // MeshVertex
+        {0x152, 36, 12, 24, 28, 2, false},  // backdrop quad
+        {0x144, 28, -1, 16, 20, 2, true},   // ScreenVertex
+        {0x044, 20, -1, 16, -1, 0, true},   // light overlay
+        {0x102, 20, -1, -1, 12, 2, false},  // bubbles
+        {D3DFVF_XYZ | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0), 24, -1, -1, 12, 3, false},
+    };
+    for (const Case& c : cases) {
+        FvfLayout layout;
+        ASSERT_TRUE(DecodeFvf(c.fvf, &layout)) << std::hex << c.fvf;
+        EXPECT_EQ(layout.stride, c.stride) << std::hex << c.fvf;
+        EXPECT_EQ(layout.normalOffset, c.normal) << std::hex << c.fvf;
+        EXPECT_EQ(layout.diffuseOffset, c.diffuse) << std::hex << c.fvf;
+        EXPECT_EQ(layout.rhw, c.rhw) << std::hex << c.fvf;
+        if (c.tex0 >= 0) {
+            EXPECT_EQ(layout.texOffset[0], c.tex0) << std::hex << c.fvf;
+            EXPECT_EQ(layout.texSize[0], c.texSize0) << std::hex << c.fvf;
+        } else {
+            EXPECT_EQ(layout.texCount, 0) << std::hex << c.fvf;
+        }
+    }
+    FvfLayout layout;
+    EXPECT_FALSE(DecodeFvf(0, &layout));                          // no position
+    EXPECT_FALSE(DecodeFvf(D3DFVF_XYZ | 0x900, &layout));         // nine sets
+    EXPECT_FALSE(DecodeFvf(D3DFVF_XYZRHW | D3DFVF_NORMAL, &layout));
+    EXPECT_FALSE(DecodeFvf(D3DFVF_XYZ | D3DFVF_TEXCOORDSIZE3(1) | D3DFVF_TEX1, &layout));  // size of an absent set
+}
+
+TEST(D3d8Modes, SixteenBitFirstEachSizeOncePerFormat) {
+    std::vector<D3DDISPLAYMODE> modes = platform::BuildDisplayModes(1024, 768);
+    ASSERT_FALSE(modes.empty());
+    std::set<std::pair<UINT, UINT>> sizes16, sizes32;
+    bool seen32 = false;
+    for (const D3DDISPLAYMODE& m : modes) {
+        EXPECT_GE(m.Width, 640u);
+        EXPECT_GE(m.Height, 400u);
+        EXPECT_LE(m.Width, 1024u);
+        EXPECT_LE(m.Height, 768u);
+        if (m.Format == D3DFMT_R5G6B5) {
+            EXPECT_FALSE(seen32) << "16-bit mode after a 32-bit one";
+            EXPECT_TRUE(sizes16.insert({m.Width, m.Height}).second);
+        } else {
+            ASSERT_EQ(m.Format, D3DFMT_X8R8G8B8);
+            seen32 = true;
+            EXPECT_TRUE(sizes32.insert({m.Width, m.Height}).second);
+        }
+    }
+    EXPECT_EQ(sizes16, sizes32);
+    EXPECT_TRUE(sizes16.count({640, 400}));
+    EXPECT_TRUE(sizes16.count({640, 480}));
+    EXPECT_TRUE(sizes16.count({1024, 768}));
+    EXPECT_FALSE(sizes16.count({1280, 1024}));
+
+    // An odd desktop size is offered too.
+    std::vector<D3DDISPLAYMODE> odd = platform::BuildDisplayModes(1500, 1000);
+    bool found = false;
+    for (const D3DDISPLAYMODE& m : odd) found = found || (m.Width == 1500 && m.Height == 1000);
+    EXPECT_TRUE(found);
+}
+
+TEST(D3d8Declaration, MorphDeclarationAndMalformedTokens) {
+    // The invertebrates' declaration: two streams of 32-byte mesh vertices.
+    const DWORD morph[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(2, D3DVSDT_FLOAT3),
+                           D3DVSD_REG(4, D3DVSDT_FLOAT2), D3DVSD_STREAM(1), D3DVSD_REG(1, D3DVSDT_FLOAT3),
+                           D3DVSD_REG(3, D3DVSDT_FLOAT3), D3DVSD_REG(5, D3DVSDT_FLOAT2), D3DVSD_END()};
+    EXPECT_EQ(morph[0], 0x20000000u);
+    EXPECT_EQ(morph[1], 0x40020000u);
+    EXPECT_EQ(morph[3], 0x40010004u);
+    std::vector<platform::VertexElement> elements;
+    ASSERT_TRUE(platform::ParseVertexDeclaration(morph, &elements));
+    ASSERT_EQ(elements.size(), 6u);
+    EXPECT_EQ(elements[2].reg, 4);
+    EXPECT_EQ(elements[2].stream, 0);
+    EXPECT_EQ(elements[2].offset, 24);
+    EXPECT_EQ(elements[3].reg, 1);
+    EXPECT_EQ(elements[3].stream, 1);
+    EXPECT_EQ(elements[3].offset, 0);
+
+    const DWORD skip[] = {D3DVSD_STREAM(0), D3DVSD_SKIP(3), D3DVSD_REG(7, D3DVSDT_D3DCOLOR), D3DVSD_END()};
+    ASSERT_TRUE(platform::ParseVertexDeclaration(skip, &elements));
+    EXPECT_EQ(elements[0].offset, 12);
+
+    const DWORD twice[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_REG(0, D3DVSDT_FLOAT3),
+                           D3DVSD_END()};
+    const DWORD noStream[] = {D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_END()};
+    const DWORD badRegister[] = {D3DVSD_STREAM(0), D3DVSD_REG(16, D3DVSDT_FLOAT3), D3DVSD_END()};
+    EXPECT_FALSE(platform::ParseVertexDeclaration(twice, &elements));
+    EXPECT_FALSE(platform::ParseVertexDeclaration(noStream, &elements));
+    EXPECT_FALSE(platform::ParseVertexDeclaration(badRegister, &elements));
+    EXPECT_FALSE(platform::ParseVertexDeclaration(nullptr, &elements));
+}
+
+TEST(D3d8Enumeration, OneHalAdapterAsTheFrameworkExpects) {
+    EXPECT_EQ(Direct3DCreate8(219), nullptr);
+    IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    EXPECT_EQ(d3d->GetAdapterCount(), 1u);
+
+    D3DADAPTER_IDENTIFIER8 id;
+    ASSERT_EQ(d3d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id), D3D_OK);
+    EXPECT_GT(std::strlen(id.Description), 0u);
+
+    D3DDISPLAYMODE desktop;
+    ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+    EXPECT_EQ(desktop.Format, D3DFMT_X8R8G8B8);
+    UINT count = d3d->GetAdapterModeCount(0);
+    ASSERT_GT(count, 0u);
+    D3DDISPLAYMODE first;
+    ASSERT_EQ(d3d->EnumAdapterModes(0, 0, &first), D3D_OK);
+    EXPECT_EQ(first.Format, D3DFMT_R5G6B5);
+    EXPECT_NE(d3d->EnumAdapterModes(0, count, &first), D3D_OK);
+
+    D3DCAPS8 caps;
+    ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_TRUE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    EXPECT_FALSE(caps.DevCaps & D3DDEVCAPS_PUREDEVICE);
+    EXPECT_TRUE(caps.VertexProcessingCaps & D3DVTXPCAPS_DIRECTIONALLIGHTS);
+    EXPECT_TRUE(caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED);
+    EXPECT_GT(caps.MaxActiveLights, 0u);
+
+    for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, f, f, FALSE), D3D_OK);
+        EXPECT_NE(d3d->CheckDeviceType(0, D3DDEVTYPE_REF, f, f, FALSE), D3D_OK);
+        for (D3DFORMAT depth : {D3DFMT_D16, D3DFMT_D24S8}) {
+            EXPECT_EQ(d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, f, D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, depth),
+                      D3D_OK);
+            EXPECT_EQ(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, f, f, depth), D3D_OK);
+        }
+    }
+    EXPECT_NE(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_A1R5G5B5, D3DFMT_A1R5G5B5, FALSE), D3D_OK);
+    EXPECT_EQ(d3d->Release(), 0u);
+}
