@@ -1,0 +1,171 @@
+// Glyph text, the mouse cursor quad and the exit overlay against a fake device.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "media/exit_overlay.h"
+#include "media/glyph_text.h"
+#include "media/mouse_cursor.h"
+#include "media/texture_manager.h"
+#include "tests/support/media2d_fakes.h"
+
+namespace {
+
+class GlyphFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = Media2dMakeTempFolder();
+        ASSERT_FALSE(dir_.empty());
+        mkdir((dir_ + "/periphery").c_str(), 0755);
+        data_ = dir_ + "\\";
+    }
+    void TearDown() override {
+        ReleaseGlyphFont();
+        g_glyphAtlas = &g_emptyTexture;
+        Media2dRemoveFolder(dir_);
+    }
+    std::string Periphery(const char* name) const { return dir_ + "/periphery/" + name; }
+    static std::vector<BYTE> Codes(const std::vector<WORD>& codes) {
+        std::vector<BYTE> b;
+        for (WORD c : codes) b.insert(b.end(), {(BYTE)c, (BYTE)(c >> 8), 0, 0});
+        return b;
+    }
+    Media2dFakeDevice device_;
+    std::string dir_, data_;
+};
+
+TEST_F(GlyphFixture, LoadReadsWholeEntriesAndToleratesMissingTable) {
+    Media2dWriteFile(Periphery("fonts.dds"), Media2dTga(4, 4, 0xFFFFFFFF));
+    {
+        CTextureManager m;
+        EXPECT_EQ(LoadGlyphFont(&device_, &m, data_.c_str()), 1);  // no fid.dat
+        EXPECT_EQ(g_glyphCodeCount, 0u);
+        EXPECT_NE(*g_glyphAtlas, nullptr);
+
+        std::vector<BYTE> ten = Codes({0x3042, 0x3044});
+        ten.push_back(0x55), ten.push_back(0x66);
+        Media2dWriteFile(Periphery("fid.dat"), ten);
+        EXPECT_EQ(LoadGlyphFont(&device_, &m, data_.c_str()), 1);
+        ASSERT_EQ(g_glyphCodeCount, 2u);
+        EXPECT_EQ(g_glyphCodes[1], 0x3044);
+        ReleaseGlyphFont();
+        EXPECT_EQ(g_glyphCodes, nullptr);
+    }
+    {
+        // A folder where the table should be cannot be read whole.
+        unlink(Periphery("fid.dat").c_str());
+        mkdir(Periphery("fid.dat").c_str(), 0755);
+        CTextureManager m;
+        EXPECT_EQ(LoadGlyphFont(&device_, &m, data_.c_str()), 0);
+        EXPECT_EQ(g_glyphCodeCount, 0u);
+    }
+    {
+        unlink(Periphery("fonts.dds").c_str());
+        CTextureManager m;
+        EXPECT_EQ(LoadGlyphFont(&device_, &m, data_.c_str()), 0);
+        std::string deep = data_ + std::string(300, 'x') + "\\";
+        EXPECT_EQ(LoadGlyphFont(&device_, &m, deep.c_str()), 0);
+    }
+}
+
+TEST_F(GlyphFixture, BuildLaysOutCellsAndStopsAtTheRoom) {
+    static WORD codes[] = {u'a', u'b', u'a', u'c'};
+    g_glyphCodes = new WORD[4];
+    std::copy(codes, codes + 4, g_glyphCodes);
+    g_glyphCodeCount = 4;
+
+    CGlyphText text(300);
+    const D3DXVECTOR2 at[3] = {{10, 20}, {0, 0}, {100, 200}};
+    const WCHAR* lines[3] = {u"ab", u"", u"cz"};
+    text.Build(640, 480, at, lines, 3, 0xFF00FF00, 1.0f);
+    ASSERT_EQ(text.GetGlyphCount(), 4);
+    const ScreenVertex* v = text.GetVertices();
+    EXPECT_FLOAT_EQ(v[0].x, 10.5f);
+    EXPECT_FLOAT_EQ(v[0].y, 20.5f);
+    EXPECT_FLOAT_EQ(v[2].x - v[0].x, 24.0f);
+    EXPECT_FLOAT_EQ(v[2].y - v[0].y, 23.0f);
+    EXPECT_FLOAT_EQ(v[6].x, 34.5f);        // next cell
+    EXPECT_FLOAT_EQ(v[6].u, 24 / 512.0f);  // 'b' is glyph 1
+    EXPECT_FLOAT_EQ(v[12].x, 100.5f);      // the third string; the empty one adds nothing
+    EXPECT_FLOAT_EQ(v[12].u, 3 * 24 / 512.0f);  // 'c': glyph 3
+    EXPECT_FLOAT_EQ(v[18].u, 4 * 24 / 512.0f);  // 'z': the cell after the last glyph
+    EXPECT_FLOAT_EQ(v[20].v, 23 / 512.0f);
+    EXPECT_EQ(v[5].diffuse, 0xFF00FF00u);
+
+    text.Rescale(1280, 960);
+    EXPECT_FLOAT_EQ(v[0].x, 21.0f);
+    text.Build(1280, 960, at, lines, 1, 0xFFFFFFFF, 1.0f);
+    EXPECT_FLOAT_EQ(v[2].x - v[0].x, 48.0f);
+    EXPECT_FLOAT_EQ(v[2].y - v[0].y, 46.0f);
+
+    std::u16string many(301, u'a');
+    const WCHAR* one[1] = {many.c_str()};
+    text.Build(640, 480, at, one, 1, 0xFFFFFFFF, 1.0f);
+    EXPECT_EQ(text.GetGlyphCount(), 300);
+    text.Draw(&device_);
+    ASSERT_EQ(device_.log.size(), 3u);
+    EXPECT_EQ(device_.log[1], "SetVertexShader 324");
+    EXPECT_EQ(device_.log[2], "DrawPrimitiveUP " + std::to_string((int)D3DPT_TRIANGLELIST) + " 600 28");
+
+    CGlyphText shared;
+    EXPECT_EQ(shared.GetRoom(), 256);
+    EXPECT_EQ(CGlyphText::StringLength(u"あいう"), 3);
+}
+
+TEST_F(GlyphFixture, CursorQuadSitsAroundTheHotSpot) {
+    CTextureManager m;
+    CMouseCursor missing;
+    EXPECT_EQ(missing.Load(&device_, 1, data_.c_str(), &m), 0);
+    EXPECT_EQ(device_.cursorSurface, nullptr);
+
+    Media2dWriteFile(dir_ + "/cursor.tga", Media2dTga(32, 32, 0xFFFFFFFF));
+    {
+        CMouseCursor cursor;
+        ASSERT_EQ(cursor.Load(&device_, 1, data_.c_str(), &m), 1);
+        EXPECT_EQ(device_.cursorHotX, 8u);
+        EXPECT_EQ(device_.cursorHotY, 1u);
+        cursor.PlaceVertices(100, 50);
+        EXPECT_FLOAT_EQ(cursor.vertices[0].x, 92);
+        EXPECT_FLOAT_EQ(cursor.vertices[0].y, 49);
+        EXPECT_FLOAT_EQ(cursor.vertices[3].x, 124);
+        EXPECT_FLOAT_EQ(cursor.vertices[3].y, 81);
+        EXPECT_FLOAT_EQ(cursor.vertices[3].u, 1.0f);
+        cursor.ReleaseSurface();
+        EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 0);
+        EXPECT_EQ(cursor.Restore(&device_, 1), 1);
+        EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 1);
+    }
+    EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 0);
+}
+
+TEST_F(GlyphFixture, ExitOverlayLayoutAndDrawOrder) {
+    CExitOverlay overlay;
+    overlay.Draw(&device_);
+    EXPECT_TRUE(device_.log.empty());  // never loaded
+
+    CTextureManager m;
+    EXPECT_EQ(overlay.Load(&device_, 1024, 768, data_.c_str(), nullptr, &m), 1);
+    overlay.Rebuild(1024, 768);
+    EXPECT_EQ(overlay.built, 0);
+    overlay.Build(&device_, 1024, 768);
+    EXPECT_FLOAT_EQ(overlay.quads[0][0].x, 225.6f);
+    EXPECT_FLOAT_EQ(overlay.quads[0][0].y, 304);
+    EXPECT_FLOAT_EQ(overlay.quads[0][0].v, 25 / 128.0f);
+    EXPECT_FLOAT_EQ(overlay.quads[3][3].v, 125 / 128.0f);
+    EXPECT_FLOAT_EQ(overlay.quads[0][1].u, 358 / 511.0f);
+    EXPECT_FLOAT_EQ(overlay.quads[4][0].x, 192);
+    EXPECT_FLOAT_EQ(overlay.quads[4][3].x, 832);
+    EXPECT_FLOAT_EQ(overlay.quads[4][0].y, 240);
+    EXPECT_FLOAT_EQ(overlay.quads[4][3].y, 528);
+    EXPECT_EQ(overlay.quads[4][0].diffuse, 0x7F000000u);
+    overlay.Rebuild(640, 480);
+    EXPECT_FLOAT_EQ(overlay.quads[4][0].x, 120);
+
+    overlay.Draw(&device_);
+    std::vector<std::string> expected = {"SetVertexShader 324", "SetTexture 0 null", "DrawPrimitiveUP 5 2 28",
+                                         "SetTexture 0 null"};  // "pr.dds" is missing here
+    for (int i = 0; i < 4; ++i) expected.push_back("DrawPrimitiveUP 5 2 28");
+    EXPECT_EQ(device_.log, expected);
+}
+
+}  // namespace
