@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "platform/win32.h"
+#include "tests/support/device_fake_d3d8.h"
 
 namespace {
 
@@ -290,4 +291,65 @@ TEST(AppApplication, SetFpsFormatsTheCount) {
     auto app = MakeApp();
     app->SetFps(49);
     EXPECT_STREQ(app->m_fpsText, "49 fps");
+}
+
+namespace {
+
+// The settings screen's click: switches the window mode or the size.
+class SettingsClickScene : public CScene {
+public:
+    void OnLButtonDown(float, float, DWORD) override {
+        if (toggleWindowed) m_settings->windowed ^= 1;
+        if (newSize) m_settings->displaySize = newSize;
+    }
+    bool toggleWindowed = false;
+    DWORD newSize = 0;
+};
+
+}  // namespace
+
+TEST(AppApplication, SettingsClickRebuildsTheDeviceAndAFailedRebuildLeavesNoDevice) {
+    FakeDirect3D8 d3d;
+    FakeD3DAdapter adapter;
+    adapter.modes = {FakeMode(640, 480, D3DFMT_R5G6B5), FakeMode(800, 600, D3DFMT_R5G6B5)};
+    d3d.adapters = {adapter};
+    auto app = MakeApp();
+    ASSERT_EQ(app->m_renderDevice.CreateFrom(&d3d), 1);
+    app->m_renderDevice.SelectMode(1, DEFAULT_DISPLAY_SIZE);
+    ASSERT_EQ(app->m_renderDevice.CreateOrResetDevice(nullptr), 1);
+    app->m_sceneContext.device = &app->m_renderDevice;
+    SettingsClickScene* scene = new SettingsClickScene;
+    scene->Init(&app->m_sceneContext);
+    app->m_currentScene = scene;
+
+    // A new size takes effect after the click, through a fresh device.
+    scene->newSize = PackDisplaySize(800, 600);
+    app->OnLButtonDown(nullptr, 1, 1, 0);
+    EXPECT_EQ(d3d.lastParameters.BackBufferWidth, 800u);
+    EXPECT_FLOAT_EQ(app->m_sceneContext.screenWidth, 800.0f);
+    scene->newSize = 0;
+
+    // Full screen, then a device that cannot be made again.
+    d3d.createDefault = E_FAIL;
+    scene->toggleWindowed = true;
+    app->OnLButtonDown(nullptr, 1, 1, 0);
+    EXPECT_EQ(d3d.lastParameters.Windowed, FALSE);
+    EXPECT_EQ(app->m_renderDevice.GetDevice(), nullptr);
+    scene->toggleWindowed = false;
+
+    // The program runs on without drawing until it is quit.
+    app->m_applicationActive = 1;
+    CallLog tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    app->RunFrame();
+    app->OnSetCursor();
+    app->OnActivateApp(nullptr, 0);
+    app->OnActivateApp(nullptr, 1);
+    app->OnMouseMove(nullptr, 30, 30, 0);
+    app->OnRButtonUp(nullptr, 30, 30, 0);
+    EXPECT_EQ(tankLog.updates, 1);
+    app->RequestQuit();
+    app->RequestQuit();
+    EXPECT_TRUE(DrainQuit());
+    app->Shutdown();
 }
