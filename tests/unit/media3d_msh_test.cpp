@@ -65,6 +65,13 @@ TEST_F(MshTest, WriterAndLoaderAgree) {
     EXPECT_EQ(mesh.GetSubset(2), nullptr);
     EXPECT_EQ(device.Count("CreateVertexBuffer 128 8 274 1"), 1);
     EXPECT_EQ(device.Count("CreateIndexBuffer 8 8 101 1"), 2);
+
+    // A name that no pack or file supplies leaves the texture null.
+    CTextureManager textures;
+    textures.SetFolder(Media3dTempFolder().c_str());
+    ASSERT_EQ(mesh.Load(&device, path.c_str(), &textures, D3DUSAGE_WRITEONLY), 1);
+    EXPECT_EQ(mesh.GetSubset(0)->texture, nullptr);
+    EXPECT_EQ(mesh.GetSubsetCount(), 2u);
 }
 
 TEST_F(MshTest, DamagedFilesFail) {
