@@ -3,11 +3,13 @@
 // scenes restored on reactivation.
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/application.h"
 #include "platform/win32.h"
+#include "tests/support/app_process.h"
 
 namespace {
 
@@ -33,6 +35,10 @@ TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
     // Read by the device layer at its first use: the next activation probe
     // reports a lost device.
     setenv("PLATFORM_SIMULATE_DEVICE_LOSS", "1", 1);
+    // The save folders go to a private app-data folder.
+    std::string home = AppMakeTempFolder("kairomi_create");
+    ASSERT_FALSE(home.empty());
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
     HWND window = MakeMainWindow();
     ASSERT_NE(window, nullptr);
     std::unique_ptr<CApplication> app(new CApplication);
@@ -74,4 +80,5 @@ TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
     app->Shutdown();
     EXPECT_EQ(app->m_renderDevice.GetDevice(), nullptr);
     DestroyWindow(window);
+    AppRemoveFolder(home);
 }
