@@ -37,7 +37,10 @@ struct Listener {
 std::vector<Listener> g_listeners;
 
 constexpr size_t kMaxClients = 8;
-constexpr int kReplyTimeoutMs = 3000;
+// A first instance that does not answer within this time (busy loading, or
+// inside a modal box) is left alone.
+constexpr int kReplyTimeoutMs = 2000;
+bool g_serving = false;
 
 bool SafeRuntimeFolder(const char* folder) {
     struct stat st;
@@ -88,7 +91,7 @@ bool ClearStaleSocket(const std::string& path) {
 }
 
 void Serve(Listener& listener, int client) {
-    for (;;) {
+    {
         char command;
         ssize_t got = recv(client, &command, 1, MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -172,6 +175,9 @@ void InstanceStopListening(HWND handle) {
 }
 
 void InstanceServe() {
+    // Serving runs window procedures, which may pump messages themselves.
+    if (g_serving) return;
+    g_serving = true;
     for (size_t i = 0; i < g_listeners.size(); ++i) {
         for (;;) {
             int client = accept4(g_listeners[i].fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -185,10 +191,11 @@ void InstanceServe() {
         std::vector<int> clients = g_listeners[i].clients;
         HWND window = g_listeners[i].window;
         for (int client : clients) {
-            if (i >= g_listeners.size() || g_listeners[i].window != window) return;
+            if (i >= g_listeners.size() || g_listeners[i].window != window) break;
             Serve(g_listeners[i], client);
         }
     }
+    g_serving = false;
 }
 
 int InstanceConnect(const char* className) {
