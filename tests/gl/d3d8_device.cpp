@@ -242,6 +242,21 @@ TEST_F(D3d8Device, LitMeshTakesTheMaterialUnderADirectionalLight) {
     int backX = 320 + (int)(2.5f / 5.f / std::tan(0.785398f / 2) * 240.f);
     EXPECT_EQ(Pixel(backX, 240) & 0xFFFFFF, 0u);
 
+    // With vertex colours the colour is the diffuse material, and the material
+    // set before is back for the next mesh without them.
+    struct ColouredVertex {  // 0x152
+        float x, y, z, nx, ny, nz;
+        D3DCOLOR color;
+        float u, v;
+    } coloured[4] = {{-1, 1, 5, 0, 0, -1, 0xFF00FF00, 0, 0}, {1, 1, 5, 0, 0, -1, 0xFF00FF00, 0, 0},
+                     {-1, -1, 5, 0, 0, -1, 0xFF00FF00, 0, 0}, {1, -1, 5, 0, 0, -1, 0xFF00FF00, 0, 0}};
+    device_->SetVertexShader(0x152);
+    ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, coloured, sizeof(ColouredVertex)), D3D_OK);
+    ExpectNear(Pixel(320, 240), 0x00FF00, 2, "vertex colour as material");
+    device_->SetVertexShader(0x112);
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, front, sizeof(LitVertex));
+    ExpectNear(Pixel(320, 240), 0xFF8000, 2, "material again");
+
     device_->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
     material.Ambient = {1.f, 1.f, 1.f, 1.f};
     device_->SetMaterial(&material);
