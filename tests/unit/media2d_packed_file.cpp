@@ -301,6 +301,25 @@ TEST_F(PackedFileTest, DamagedFilesFailCleanly) {
     EXPECT_EQ(out, (Bytes{9, 0, 0, 0, 0, 9}));
 }
 
+TEST_F(PackedFileTest, RandomStreamsStayInsideTheBuffer) {
+    // Garbage streams either decode to exactly N bytes or fail; under the
+    // sanitizers any read or write outside the buffers would stop the test.
+    unsigned seed = 2024;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    int decoded = 0;
+    for (int round = 0; round < 300; ++round) {
+        Bytes stream(1 + next() % 64);
+        for (BYTE& b : stream) b = (BYTE)next();
+        DWORD n = next() % (85 * (DWORD)stream.size() + 1);
+        Bytes buffer(PACKED_WINDOW + n, 0);
+        decoded += DecodePacked(buffer.data(), n, stream.data(), (DWORD)stream.size());
+    }
+    EXPECT_LT(decoded, 300);
+}
+
 TEST_F(PackedFileTest, MissingOrUnwritableFilesFail) {
     BYTE* allocation = nullptr;
     BYTE* data = nullptr;
