@@ -1,5 +1,18 @@
-// gdi32: stock objects.
+// gdi32: stock objects, BMP pictures loaded from files, device contexts, and
+// BitBlt into a window (drawn with GL into its top-level window).
+#include <algorithm>
+#include <set>
+#include <vector>
+
+// The layer's headers first: they define APIENTRY, which GL's headers then
+// leave alone.
+#include "platform/internal/paths.h"
 #include "platform/win32.h"
+#include "platform/win32/win32_internal.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 namespace {
 
@@ -8,6 +21,91 @@ struct StockObject {
 };
 
 StockObject g_stock[] = {{WHITE_BRUSH}, {LTGRAY_BRUSH}, {GRAY_BRUSH}, {DKGRAY_BRUSH}, {BLACK_BRUSH}, {NULL_BRUSH}};
+// What a new memory DC holds before a picture is selected into it.
+StockObject g_defaultBitmap = {-1};
+
+struct Bitmap {
+    SDL_Surface* surface;  // ARGB8888
+};
+
+struct DeviceContext {
+    HWND window;      // null for a memory DC
+    HGDIOBJ selected;  // a memory DC's picture, or g_defaultBitmap
+};
+
+std::set<Bitmap*> g_bitmaps;
+std::set<DeviceContext*> g_contexts;
+
+Bitmap* AsBitmap(HGDIOBJ object) {
+    Bitmap* b = reinterpret_cast<Bitmap*>(object);
+    return g_bitmaps.count(b) ? b : nullptr;
+}
+
+DeviceContext* AsContext(HDC dc) {
+    DeviceContext* c = reinterpret_cast<DeviceContext*>(dc);
+    return g_contexts.count(c) ? c : nullptr;
+}
+
+bool IsStock(HGDIOBJ object) {
+    for (StockObject& s : g_stock) {
+        if (reinterpret_cast<HGDIOBJ>(&s) == object) return true;
+    }
+    return object == reinterpret_cast<HGDIOBJ>(&g_defaultBitmap);
+}
+
+// Draws rows of ARGB pixels (top row first) at (x, y) of the window's client
+// area, leaving the GL state as it was.
+bool DrawToWindow(HWND window, int x, int y, int width, int height, const Uint32* pixels, int pitchPixels) {
+    platform::win32::Window* w = platform::win32::Lookup(window);
+    if (!w || w->kind == platform::win32::WindowKind::Proxy) return false;
+    POINT origin = {0, 0};
+    HWND top = window;
+    while (w && w->kind == platform::win32::WindowKind::Child) {
+        origin.x += w->childRect.left;
+        origin.y += w->childRect.top;
+        top = w->parent;
+        w = platform::win32::Lookup(top);
+    }
+    if (!w || !w->sdl || !w->gl) return false;
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    if (SDL_GL_MakeCurrent(w->sdl, static_cast<SDL_GLContext>(w->gl)) != 0) return false;
+    int drawWidth = 0, drawHeight = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &drawWidth, &drawHeight);
+
+    GLint framebuffer = 0, program = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glUseProgram(0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, drawWidth, drawHeight);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitchPixels);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    // GL counts rows from the bottom: start at the top row and step down.
+    glWindowPos2i(origin.x + x, drawHeight - (origin.y + y));
+    glPixelZoom(1.0f, -1.0f);
+    glDrawPixels(width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glPopClientAttrib();
+    glPopAttrib();
+    glUseProgram(static_cast<GLuint>(program));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    SDL_GL_SwapWindow(w->sdl);
+    if (previousContext && previousContext != w->gl) SDL_GL_MakeCurrent(previousWindow, previousContext);
+    return true;
+}
 
 }  // namespace
 
@@ -20,8 +118,120 @@ HGDIOBJ GetStockObject(int object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     // Stock objects are never deleted; deleting one is harmless, as on Windows.
-    for (StockObject& s : g_stock) {
-        if (reinterpret_cast<HGDIOBJ>(&s) == object) return TRUE;
+    if (IsStock(object)) return TRUE;
+    Bitmap* b = AsBitmap(object);
+    if (!b) return FALSE;
+    for (DeviceContext* c : g_contexts) {
+        if (c->selected == object) return FALSE;  // still selected into a DC
     }
-    return FALSE;
+    g_bitmaps.erase(b);
+    SDL_FreeSurface(b->surface);
+    delete b;
+    return TRUE;
+}
+
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    // Pictures come from files only; the program has no bitmap resources.
+    if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || !name || IS_INTRESOURCE(name)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    std::vector<unsigned char> data;
+    if (!platform::ReadWholeFile(name, &data) || data.empty() || data.size() > 0x7fffffffu) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!loaded) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // A size asked for (without LR_DEFAULTSIZE meaning the picture's own)
+    // stretches the picture, as LoadImage does.
+    if (width > 0 && height > 0 && (width != surface->w || height != surface->h)) {
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!scaled || SDL_BlitScaled(surface, nullptr, scaled, nullptr) != 0) {
+            if (scaled) SDL_FreeSurface(scaled);
+            SDL_FreeSurface(surface);
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        SDL_FreeSurface(surface);
+        surface = scaled;
+    }
+    Bitmap* b = new (std::nothrow) Bitmap{surface};
+    if (!b) {
+        SDL_FreeSurface(surface);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    g_bitmaps.insert(b);
+    return reinterpret_cast<HANDLE>(b);
+}
+
+HDC GetDC(HWND window) {
+    platform::win32::Window* w = platform::win32::Lookup(window);
+    if (!w || w->kind == platform::win32::WindowKind::Proxy) return nullptr;
+    DeviceContext* c = new (std::nothrow) DeviceContext{window, nullptr};
+    if (!c) return nullptr;
+    g_contexts.insert(c);
+    return reinterpret_cast<HDC>(c);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    DeviceContext* c = AsContext(dc);
+    if (!c || !c->window) return 0;
+    g_contexts.erase(c);
+    delete c;
+    return 1;
+}
+
+HDC CreateCompatibleDC(HDC) {
+    DeviceContext* c = new (std::nothrow) DeviceContext{nullptr, reinterpret_cast<HGDIOBJ>(&g_defaultBitmap)};
+    if (!c) return nullptr;
+    g_contexts.insert(c);
+    return reinterpret_cast<HDC>(c);
+}
+
+BOOL DeleteDC(HDC dc) {
+    DeviceContext* c = AsContext(dc);
+    if (!c || c->window) return FALSE;
+    g_contexts.erase(c);
+    delete c;
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    DeviceContext* c = AsContext(dc);
+    if (!c || c->window) return nullptr;
+    if (!AsBitmap(object) && object != reinterpret_cast<HGDIOBJ>(&g_defaultBitmap)) return nullptr;
+    HGDIOBJ previous = c->selected;
+    c->selected = object;
+    return previous;
+}
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+    DeviceContext* to = AsContext(destination);
+    DeviceContext* from = AsContext(source);
+    if (!to || !to->window || !from || from->window || rop != SRCCOPY || width <= 0 || height <= 0) return FALSE;
+    Bitmap* b = AsBitmap(from->selected);
+    if (!b) return FALSE;
+    // Only the part of the source rectangle that lies inside the picture.
+    int left = std::max(sourceX, 0), top = std::max(sourceY, 0);
+    int right = std::min(sourceX + width, b->surface->w), bottom = std::min(sourceY + height, b->surface->h);
+    if (right <= left || bottom <= top) return TRUE;
+    SDL_Surface* s = b->surface;
+    const Uint32* pixels =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + top * s->pitch) + left;
+    return DrawToWindow(to->window, x + (left - sourceX), y + (top - sourceY), right - left, bottom - top, pixels,
+                        s->pitch / 4)
+               ? TRUE
+               : FALSE;
 }
