@@ -70,7 +70,7 @@ struct D3DXVECTOR2 {
 
     D3DXVECTOR2() = default;
     D3DXVECTOR2(FLOAT fx, FLOAT fy) : x(fx), y(fy) {}
-    explicit D3DXVECTOR2(const FLOAT* f) : x(f[0]), y(f[1]) {}
+    D3DXVECTOR2(const FLOAT* f) : x(f[0]), y(f[1]) {}
 
     operator FLOAT*() { return &x; }
     operator const FLOAT*() const { return &x; }
@@ -93,7 +93,7 @@ struct D3DXVECTOR2 {
 struct D3DXVECTOR3 : public D3DVECTOR {
     D3DXVECTOR3() = default;
     D3DXVECTOR3(FLOAT fx, FLOAT fy, FLOAT fz) { x = fx; y = fy; z = fz; }
-    explicit D3DXVECTOR3(const FLOAT* f) { x = f[0]; y = f[1]; z = f[2]; }
+    D3DXVECTOR3(const FLOAT* f) { x = f[0]; y = f[1]; z = f[2]; }
     D3DXVECTOR3(const D3DVECTOR& v) { x = v.x; y = v.y; z = v.z; }
 
     operator FLOAT*() { return &x; }
@@ -119,7 +119,7 @@ struct D3DXVECTOR4 {
 
     D3DXVECTOR4() = default;
     D3DXVECTOR4(FLOAT fx, FLOAT fy, FLOAT fz, FLOAT fw) : x(fx), y(fy), z(fz), w(fw) {}
-    explicit D3DXVECTOR4(const FLOAT* f) : x(f[0]), y(f[1]), z(f[2]), w(f[3]) {}
+    D3DXVECTOR4(const FLOAT* f) : x(f[0]), y(f[1]), z(f[2]), w(f[3]) {}
 
     operator FLOAT*() { return &x; }
     operator const FLOAT*() const { return &x; }
@@ -141,7 +141,7 @@ struct D3DXVECTOR4 {
 
 struct D3DXMATRIX : public D3DMATRIX {
     D3DXMATRIX() = default;
-    explicit D3DXMATRIX(const FLOAT* f) {
+    D3DXMATRIX(const FLOAT* f) {
         for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = f[i];
     }
     D3DXMATRIX(const D3DMATRIX& mat) : D3DMATRIX(mat) {}
@@ -200,7 +200,7 @@ struct D3DXQUATERNION {
 
     D3DXQUATERNION() = default;
     D3DXQUATERNION(FLOAT fx, FLOAT fy, FLOAT fz, FLOAT fw) : x(fx), y(fy), z(fz), w(fw) {}
-    explicit D3DXQUATERNION(const FLOAT* f) : x(f[0]), y(f[1]), z(f[2]), w(f[3]) {}
+    D3DXQUATERNION(const FLOAT* f) : x(f[0]), y(f[1]), z(f[2]), w(f[3]) {}
 
     operator FLOAT*() { return &x; }
     operator const FLOAT*() const { return &x; }
@@ -214,7 +214,7 @@ struct D3DXPLANE {
 
     D3DXPLANE() = default;
     D3DXPLANE(FLOAT fa, FLOAT fb, FLOAT fc, FLOAT fd) : a(fa), b(fb), c(fc), d(fd) {}
-    explicit D3DXPLANE(const FLOAT* f) : a(f[0]), b(f[1]), c(f[2]), d(f[3]) {}
+    D3DXPLANE(const FLOAT* f) : a(f[0]), b(f[1]), c(f[2]), d(f[3]) {}
 
     operator FLOAT*() { return &a; }
     operator const FLOAT*() const { return &a; }

@@ -18,11 +18,11 @@ using vsh::RegType;
 const char kComp[] = "xyzw";
 
 std::string FloatLiteral(float f) {
-    // Nine significant digits give back the same float; GLSL 1.20 has no
-    // literals for infinities or NaN, so those become expressions.
-    if (f != f) return "(0.0/0.0)";
-    if (f > 3.4e38f) return "(1.0/0.0)";
-    if (f < -3.4e38f) return "(-1.0/0.0)";
+    // Nine significant digits give back the same float. GLSL 1.20 has no
+    // literals for infinities or NaN: they become the largest float and 0.
+    if (f != f) return "0.0";
+    if (f > 3.4e38f) return "3.402823466e38";
+    if (f < -3.4e38f) return "-3.402823466e38";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
     std::string s = buf;
@@ -297,7 +297,7 @@ bool Translator::Run(const DWORD* tokens, size_t count, std::string* glsl) {
            "vec4 kairomi_expp(float f) { float e = floor(f); return vec4(exp2(e), f - e, exp2(f), 1.0); }\n"
            "vec4 kairomi_logp(float f) {\n"
            "    float a = abs(f);\n"
-           "    if (a == 0.0) return vec4(-1.0/0.0, 1.0, -1.0/0.0, 1.0);\n"
+           "    if (a == 0.0) return vec4(-3.402823466e38, 1.0, -3.402823466e38, 1.0);\n"
            "    float e = floor(log2(a));\n"
            "    return vec4(e, a / exp2(e), log2(a), 1.0);\n"
            "}\n"
