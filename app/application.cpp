@@ -6,6 +6,7 @@
 #include <new>
 
 #include "device/frame_clock.h"
+#include "media/transform.h"
 #include "platform/d3d8.h"
 #include "platform/random.h"
 #include "platform/win32.h"
@@ -15,6 +16,7 @@ CApplication g_app;
 namespace {
 
 const char kDataSubfolder[] = "data\\";
+const char kInterfaceSubfolder[] = "periphery\\";
 
 // Start-up failures are also named on stderr, beside the message box the
 // entry point shows, so a failed start can be told apart from the console.
@@ -112,7 +114,7 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
 
     // 5. Keyboard, tables, clock.
     m_keyboard.Init();
-    // TODO(wire): BuildTrigTables();
+    BuildTrigTables();
     InitFrameClock();
 
     // 6.-8. Adapter, device and mode; a stored choice that no longer exists
@@ -143,7 +145,7 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
 
     // 11. Every later random draw follows from this seed.
     SeedRandom(timeGetTime());
-    // TODO(wire): m_sound.Init(window, m_dataFolder, 1); a failure leaves the program silent.
+    m_sound.Init(window, m_dataFolder, 1);  // a failure leaves the program silent
 
     // 12. The scene context.
     SceneContext& c = m_sceneContext;
@@ -154,30 +156,44 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
     c.playState = &m_playState;
     c.tankScene = &m_tankScene;
     c.keyboard = &m_keyboard;
-    // TODO(wire): c.meshCacheA = &m_meshCacheA; c.meshCacheB = &m_meshCacheB; c.fishBodies = &m_fishBodies;
-    //             c.vertexBuffers1 = &m_vertexBuffers1; c.vertexBuffers2 = &m_vertexBuffers2;
-    //             c.shaders = &m_shaders;
+    c.meshCacheA = &m_meshCacheA;
+    c.meshCacheB = &m_meshCacheB;
+    c.fishBodies = &m_fishBodies;
+    c.vertexBuffers1 = &m_vertexBuffers1;
+    c.vertexBuffers2 = &m_vertexBuffers2;
+    c.shaders = &m_shaders;
     c.saveData = &m_saveData;
-    // TODO(wire): c.interfaceTextures = &m_interfaceTextures; c.tankTextures = &m_tankTextures;
-    //             c.sound = &m_sound;
+    c.interfaceTextures = &m_interfaceTextures;
+    c.tankTextures = &m_tankTextures;
+    c.sound = &m_sound;
     c.previousId = &m_previousId;
-    // TODO(wire): c.fadeOverlay = &m_fadeOverlay; c.glyphText = &m_glyphText;
+    c.fadeOverlay = &m_fadeOverlay;
+    c.glyphText = &m_glyphText;
     c.preGame = 1;
     m_renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
     std::memcpy(c.dataFolder, m_dataFolder, sizeof(c.dataFolder));
 
     // 13. Interface media.
     if (!screensaver) {
-        // TODO(wire): folder = "%s%s" of m_dataFolder and "periphery\\" (bounded, fail when too long)
-        //             into m_interfaceTextures' folder prefix;
-        //             if (!m_interfaceTextures.AddPack(device, "periphery.dat", 1)) fail;
-        //             if (!LoadGlyphFont(device, &m_interfaceTextures, m_dataFolder)) fail;
-        //             m_cursor.Load(device, m_renderDevice.IsWindowed(), m_dataFolder, &m_interfaceTextures)
-        //             (its failure only leaves the cursor without its picture);
-        //             m_fadeOverlay.Init(back-buffer size, 0, 0, 0, 0).
-        //             Until the interface pack loader exists the start fails here.
-        ReportStartFailure("the interface pack periphery.dat cannot be loaded");
-        return kCreateFailed;
+        IDirect3DDevice8* device = m_renderDevice.GetDevice();
+        char folder[260];
+        n = std::snprintf(folder, sizeof(folder), "%s%s", m_dataFolder, kInterfaceSubfolder);
+        if (n < 0 || (size_t)n >= sizeof(folder)) {
+            ReportStartFailure("the interface folder's path is too long");
+            return kCreateFailed;
+        }
+        m_interfaceTextures.SetFolder(folder);
+        if (!m_interfaceTextures.AddPack(device, "periphery.dat", 1)) {
+            ReportStartFailure("the interface pack periphery.dat cannot be loaded");
+            return kCreateFailed;
+        }
+        if (!LoadGlyphFont(device, &m_interfaceTextures, m_dataFolder)) {
+            ReportStartFailure("the glyph font cannot be loaded");
+            return kCreateFailed;
+        }
+        // Without its picture the program still runs, with the quad untextured.
+        m_cursor.Load(device, m_renderDevice.IsWindowed(), m_dataFolder, &m_interfaceTextures);
+        m_fadeOverlay.Init(c.screenWidth, c.screenHeight, 0, 0.0f, 0, 0);
     }
 
     // 14. Scene ids.
@@ -199,8 +215,8 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
             ReportStartFailure("the title scene cannot be created");
             return kCreateFailed;
         }
-        // TODO(wire): m_exitOverlay.Load(device, back-buffer size, m_dataFolder, &m_vertexBuffers2,
-        //             &m_interfaceTextures); it always succeeds.
+        m_exitOverlay.Load(m_renderDevice.GetDevice(), c.screenWidth, c.screenHeight, m_dataFolder,
+                           &m_vertexBuffers2, &m_interfaceTextures);
     }
 
     // 17. Running.
@@ -233,15 +249,17 @@ int CApplication::CreateScene(int id, CScene** slot) {
     *slot = scene;
 
     if (!m_sceneContext.screensaver) {
-        // TODO(wire): if (id == SceneTankView && m_tank.aeration != 0) m_sound.PlayEffect(Bubble, 1);
-        //             else m_sound.StopEffect(Bubble);
-        //             if (!m_settings.musicOff && id != SceneTank) m_sound.PlayBgm(0, 1);
+        if (id == SceneTankView && m_tank.aeration != 0)
+            m_sound.PlayEffect(SoundEffect::Bubble, 1);
+        else
+            m_sound.StopEffect(SoundEffect::Bubble);
+        if (!m_settings.musicOff && id != SceneTank) m_sound.PlayBgm(0, 1);
     } else {
         // The screensaver always shows a default tank.
         m_saveData.LoadSettings(&m_settings);
         m_saveData.CopySlot(&m_tank, m_settings.saveSlot);
-        // TODO(wire): if (!m_settings.saverMusicOff) m_sound.PlayBgm(0, 1);
-        //             if (!m_settings.saverEffectsOff && m_tank.aeration != 0) m_sound.PlayEffect(Bubble, 1);
+        if (!m_settings.saverMusicOff) m_sound.PlayBgm(0, 1);
+        if (!m_settings.saverEffectsOff && m_tank.aeration != 0) m_sound.PlayEffect(SoundEffect::Bubble, 1);
     }
 
     if (!*slot) return 0;
@@ -255,7 +273,7 @@ int CApplication::CreateScene(int id, CScene** slot) {
 
 void CApplication::RunFrame() {
     TickFrameClock();
-    // TODO(wire): m_cursor.Follow(m_window);
+    m_cursor.Follow(m_window);
 
     if (m_currentScene && (m_currentScene->IsFinished() & 1)) {
         int next = m_currentScene->GetNextScene();
@@ -303,12 +321,8 @@ void CApplication::Render() {
     if (m_drawTank == 1) m_tankScene->Render(device);
     device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     if (m_currentScene && !m_playState.quitRequest) m_currentScene->Render(device);
-    if (m_playState.quitRequest) {
-        // TODO(wire): m_exitOverlay.Draw(device);
-    }
-    if (m_mouseInClient && !m_sceneContext.screensaver) {
-        // TODO(wire): m_cursor.Draw(device);
-    }
+    if (m_playState.quitRequest) m_exitOverlay.Draw(device);
+    if (m_mouseInClient && !m_sceneContext.screensaver) m_cursor.Draw(device);
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
@@ -320,11 +334,11 @@ void CApplication::RequestQuit() {
     }
     m_playState.quitRequest = 1;
     m_drawTank = 1;  // the tank shows behind the overlay, even over the encyclopedia
-    // TODO(wire): m_exitOverlay.Build(m_renderDevice.GetDevice(), back-buffer size);
+    m_exitOverlay.Build(m_renderDevice.GetDevice(), m_sceneContext.screenWidth, m_sceneContext.screenHeight);
 }
 
 void CApplication::Shutdown() {
-    // TODO(wire): ReleaseGlyphFont();
+    ReleaseGlyphFont();
     if (m_currentScene) {
         delete m_currentScene;
         m_currentScene = nullptr;
@@ -333,9 +347,11 @@ void CApplication::Shutdown() {
         delete m_tankScene;
         m_tankScene = nullptr;
     }
-    // TODO(wire): m_interfaceTextures.FreeAll(); m_tankTextures.FreeAll();
-    //             m_meshCacheA.FreeAll(); m_meshCacheB.FreeAll();
-    //             m_shaders.FreeAll(m_renderDevice.GetDevice());
+    m_interfaceTextures.FreeAll();
+    m_tankTextures.FreeAll();
+    m_meshCacheA.FreeAll();
+    m_meshCacheB.FreeAll();
+    m_shaders.FreeAll(m_renderDevice.GetDevice());
     m_renderDevice.Release();
     m_window = nullptr;
     m_instance = nullptr;
@@ -401,7 +417,7 @@ int CApplication::IsRealMouseMove(int x, int y) {
 
 void CApplication::OnMouseMove(HWND, int x, int y, DWORD keys) {
     if (!m_initialised || m_playState.quitRequest) return;
-    // TODO(wire): m_cursor.Follow(m_window);
+    m_cursor.Follow(m_window);
     if (!IsRealMouseMove(x, y)) return;
     if (m_sceneContext.screensaver) {
         if (x != m_startCursorX || y != m_startCursorY) RequestQuit();
@@ -418,12 +434,14 @@ void CApplication::OnKeyDown(HWND, WPARAM key, LPARAM) {
 void CApplication::OnActivate(HWND, int state) {
     if (state == WA_INACTIVE) {
         m_windowActive = 0;
-        // TODO(wire): m_sound.StopBgm(); m_sound.StopEffectsExcept(-1);
+        m_sound.StopBgm();
+        m_sound.StopEffectsExcept(-1);
     } else {
         m_windowActive = 1;
-        // TODO(wire): if (!m_settings.musicOff) m_sound.ResumeBgm(1);
-        //             if (m_tank.aeration != 0 && m_playState.currentSceneId == SceneTankView &&
-        //                 !m_sound.IsEffectPlaying(Bubble)) m_sound.PlayEffect(Bubble, 1);
+        if (!m_settings.musicOff) m_sound.ResumeBgm(1);
+        if (m_tank.aeration != 0 && m_playState.currentSceneId == SceneTankView &&
+            !m_sound.IsEffectPlaying(SoundEffect::Bubble))
+            m_sound.PlayEffect(SoundEffect::Bubble, 1);
     }
 }
 
@@ -473,29 +491,38 @@ int CApplication::InvalidateDeviceObjects() {
     device->SetTexture(1, nullptr);
     device->SetStreamSource(0, nullptr, 0);
     device->SetIndices(nullptr, 0);
-    // TODO(wire): m_cursor.ReleaseSurface();
-    //             m_tankTextures.ReleaseDeviceTextures(); m_interfaceTextures.ReleaseDeviceTextures();
-    //             m_meshCacheB.ReleaseDeviceObjects(); m_meshCacheA.ReleaseDeviceObjects();
-    //             m_fishBodies.ReleaseDeviceObjects();
-    //             m_vertexBuffers2.ReleaseAll(); m_vertexBuffers1.ReleaseAll();
-    //             m_shaders.DeleteAll(device);
+    m_cursor.ReleaseSurface();
+    m_tankTextures.ReleaseDeviceTextures();
+    m_interfaceTextures.ReleaseDeviceTextures();
+    m_meshCacheB.ReleaseDeviceObjects();
+    m_meshCacheA.ReleaseDeviceObjects();
+    m_fishBodies.ReleaseDeviceObjects();
+    m_vertexBuffers2.ReleaseAll();
+    m_vertexBuffers1.ReleaseAll();
+    m_shaders.DeleteAll(device);
     return 1;
 }
 
 int CApplication::RestoreDeviceObjects() {
     m_renderDevice.GetBackBufferSize(&m_sceneContext.screenWidth, &m_sceneContext.screenHeight);
     IDirect3DDevice8* device = m_renderDevice.GetDevice();
-    // TODO(wire): both texture managers' folder prefixes empty;
-    //             m_tankTextures.RestoreDeviceTextures(device); m_interfaceTextures.RestoreDeviceTextures(device);
-    //             m_meshCacheB.ReloadAll(..., &m_tankTextures); m_meshCacheA.ReloadAll(..., &m_interfaceTextures);
-    //             m_fishBodies.RestoreDeviceObjects(device, &m_tankTextures);
-    //             m_vertexBuffers2.RestoreAll(device); m_vertexBuffers1.RestoreAll(device);
-    //             m_shaders.RecreateAll(device);
-    //             m_cursor.Restore(device, m_renderDevice.IsWindowed());
-    //             m_fadeOverlay.Resize(screen width, screen height);
+    // The texture records hold full paths.
+    m_tankTextures.SetFolder("");
+    m_interfaceTextures.SetFolder("");
+    m_tankTextures.RestoreDeviceTextures(device);
+    m_interfaceTextures.RestoreDeviceTextures(device);
+    // Meshes keep bare texture pointers, so they reload with their manager.
+    m_meshCacheB.ReloadAll(device, &m_tankTextures);
+    m_meshCacheA.ReloadAll(device, &m_interfaceTextures);
+    m_fishBodies.RestoreDeviceObjects(device, &m_tankTextures);
+    m_vertexBuffers2.RestoreAll(device);
+    m_vertexBuffers1.RestoreAll(device);
+    m_shaders.RecreateAll(device);
+    m_cursor.Restore(device, m_renderDevice.IsWindowed());
+    m_fadeOverlay.Resize(m_sceneContext.screenWidth, m_sceneContext.screenHeight);
     if (m_tankScene) m_tankScene->RestoreDevice(device, &m_sceneContext);
     if (m_currentScene) m_currentScene->RestoreDevice(device, &m_sceneContext);
-    // TODO(wire): m_exitOverlay.Rebuild(screen width, screen height);
+    m_exitOverlay.Rebuild(m_sceneContext.screenWidth, m_sceneContext.screenHeight);
     return 1;
 }
 

@@ -9,6 +9,16 @@
 #include "app/scene.h"
 #include "device/keyboard_state.h"
 #include "device/render_device.h"
+#include "media/exit_overlay.h"
+#include "media/fade_overlay.h"
+#include "media/fish_body_cache.h"
+#include "media/glyph_text.h"
+#include "media/mesh_cache.h"
+#include "media/mouse_cursor.h"
+#include "media/sound_set.h"
+#include "media/texture_manager.h"
+#include "media/vertex_buffer_manager.h"
+#include "media/vertex_shader_manager.h"
 #include "platform/win32_types.h"
 
 // Start-up modes of Create: 0 the plain application, 1 the screensaver, 2 and
@@ -61,10 +71,7 @@ public:
     int SetWindowed(int windowed);
     int ChangeDisplaySize();
 
-    // Fields in the order of the design; the media members (texture
-    // managers, mesh caches, fish bodies, vertex-buffer and shader managers,
-    // sound set, fade overlay, glyph text, cursor, confirm box, exit overlay)
-    // join them when their classes are wired in.
+    // Fields in the order of the design.
     HWND m_window;
     HINSTANCE m_instance;
     char m_executableFolder[260];  // ends in a backslash
@@ -73,7 +80,18 @@ public:
     TankRecord m_tank;
     SettingsRecord m_settings;
     PlayStateRecord m_playState;
+    CTextureManager m_interfaceTextures;  // manager A: periphery.dat, glyph atlas, cursor, exit overlay
+    CTextureManager m_tankTextures;       // manager B: the tank's packs and images
+    CMeshCache m_meshCacheA;              // reloaded with the interface textures
+    CMeshCache m_meshCacheB;              // reloaded with the tank textures
+    CFishBodyCache m_fishBodies;
+    CVertexBufferManager m_vertexBuffers2;
+    CVertexBufferManager m_vertexBuffers1;
+    CVertexShaderManager m_shaders;
+    CSoundSet m_sound;
+    CFadeOverlay m_fadeOverlay;
     CKeyboardState m_keyboard;
+    CGlyphText m_glyphText;
     SceneContext m_sceneContext;
     CSaveData m_saveData;
     int m_drawTank;
@@ -86,6 +104,9 @@ public:
     int m_mouseHistory[2][2];  // the mouse-move filter's last two positions
     int m_mouseSlot;
     int m_mouseHistorySeeded;
+    CMouseCursor m_cursor;
+    CConfirmBox m_confirmBox;  // constructed and destroyed only
+    CExitOverlay m_exitOverlay;
     int m_mouseInClient;
     int m_fps;
     char m_fpsText[16];
