@@ -277,7 +277,7 @@ HRESULT DecodeTga(const uint8_t* data, size_t size, DecodedImage* out) {
         for (uint32_t y = 0; y < height; ++y)
             std::reverse(px.begin() + static_cast<size_t>(y) * width, px.begin() + static_cast<size_t>(y + 1) * width);
     }
-    out->fileFormat = bytes == 4 ? D3DFMT_A8R8G8B8 : bytes == 3 ? D3DFMT_R8G8B8 : bytes == 2 ? D3DFMT_A1R5G5B5 : D3DFMT_A8;
+    out->fileFormat = bytes == 4 ? D3DFMT_A8R8G8B8 : bytes == 3 ? D3DFMT_R8G8B8 : bytes == 2 ? D3DFMT_A1R5G5B5 : D3DFMT_UNKNOWN;
     return D3D_OK;
 }
 

@@ -1,6 +1,7 @@
 // vs.1.x assembler and the GLSL translation of its tokens.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -156,6 +157,21 @@ TEST(D3dx8Shader, TranslatorRejectsMalformedTokens) {
     bad = tokens;
     bad[0] = 0xFFFF0200u;  // not a vertex shader version
     EXPECT_FALSE(platform::TranslateVertexShader(bad.data(), bad.size(), &glsl, &error));
+}
+
+TEST(D3dx8Shader, AssemblesFromAFile) {
+    std::string path = testing::TempDir() + "d3dx8_morph.vsh";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(kMorphText, f);
+    std::fclose(f);
+    LPD3DXBUFFER code = nullptr;
+    ASSERT_EQ(D3DXAssembleShaderFromFileA(path.c_str(), 0, nullptr, &code, nullptr), D3D_OK);
+    EXPECT_EQ(static_cast<const DWORD*>(code->GetBufferPointer())[0], 0xFFFE0100u);
+    code->Release();
+    std::remove(path.c_str());
+    EXPECT_TRUE(FAILED(D3DXAssembleShaderFromFileA(path.c_str(), 0, nullptr, &code, nullptr)));
+    EXPECT_EQ(code, nullptr);
 }
 
 }  // namespace
