@@ -9,6 +9,7 @@
 #include "media/exit_overlay.h"
 #include "media/fade_overlay.h"
 #include "media/glyph_text.h"
+#include "media/mouse_cursor.h"
 #include "media/sprite.h"
 #include "media/texture_manager.h"
 #include "platform/d3d8.h"
@@ -207,6 +208,27 @@ TEST(Media2dDraw, ExitOverlayDrawsPanelAndText) {
         EXPECT_EQ(d.At(p, 810, 320), panel);                   // right of the text: panel only
     }
     Media2dRemoveFolder(dir);
+}
+
+TEST(Media2dDraw, GeneratedInterfaceMediaLoad) {
+    std::string data = KAIROMI_DATA_DIR;
+    struct stat st;
+    if (stat((data + "periphery/periphery.dat").c_str(), &st) != 0) GTEST_SKIP() << "no generated data";
+    for (char& c : data)
+        if (c == '/') c = '\\';
+    Draw2d d(640, 480);
+    ASSERT_NE(d.device(), nullptr);
+    CTextureManager textures;
+    textures.SetFolder((data + "periphery\\").c_str());
+    ASSERT_EQ(textures.AddPack(d.device(), "periphery.dat", 1), 1);
+    for (const char* name : {"sh00.dds", "sh01.dds", "sh06.dds", "pr.dds", "fonts.dds"})
+        EXPECT_NE(*textures.GetTexture(d.device(), name, 1), nullptr) << name;
+    EXPECT_EQ(LoadGlyphFont(d.device(), &textures, data.c_str()), 1);
+    EXPECT_GT(g_glyphCodeCount, 0u);
+    ReleaseGlyphFont();
+    g_glyphAtlas = &g_emptyTexture;
+    CMouseCursor cursor;
+    EXPECT_EQ(cursor.Load(d.device(), 1, data.c_str(), &textures), 1);
 }
 
 }  // namespace
