@@ -69,7 +69,15 @@ int main(int argc, char** argv) {
     }
     if (!previewDir.empty()) {
         fs::create_directories(previewDir);
-        for (const auto& [name, im] : out.previews) WriteFile(fs::path(previewDir) / (name + ".png"), gen::EncodePng(im, true));
+        // Pictures are shown over a grey checker so white ink and alpha can be seen.
+        for (const auto& [name, im] : out.previews) {
+            gen::Image shown(im.w, im.h);
+            for (int y = 0; y < im.h; ++y)
+                for (int x = 0; x < im.w; ++x)
+                    shown.Set(x, y, ((x / 8 + y / 8) % 2) ? gen::Col(0.35f, 0.38f, 0.42f) : gen::Col(0.45f, 0.48f, 0.52f));
+            gen::Composite(shown, im, 0, 0);
+            WriteFile(fs::path(previewDir) / (name + ".png"), gen::EncodePng(shown, false));
+        }
     }
     return 0;
 }

@@ -454,20 +454,20 @@ void MakeSheets(Output& out) {
         Image up(im.w, im.h);
         TextStyle st = Ink(0xff1a2a80);
         st.size = 11;
-        DrawTextIn(up, 0, 0, 40, 14, "15℃", st);
+        DrawTextIn(up, 0, 1, 40, 14, "15℃", st);
         st.align = kCentre;
-        DrawTextIn(up, 113 - 20, 0, 40, 14, "25℃", st);
+        DrawTextIn(up, 113 - 20, 1, 40, 14, "25℃", st);
         st.align = kRight;
-        DrawTextIn(up, im.w - 41, 0, 40, 14, "35℃", st);
+        DrawTextIn(up, im.w - 41, 1, 40, 14, "35℃", st);
         for (int i = 0; i < 21; ++i) {
             float x = Clampf(11.3f * i, 1.5f, im.w - 3.0f);
             float len = i % 5 == 0 ? 6.0f : 3.5f;
-            Seg(up, x, im.h - 2.5f - len, x, im.h - 3.0f, 0.6f, Hex(0xff1a2a80, 1));
+            Seg(up, x, im.h - 3.5f - len, x, im.h - 3.5f, 0.6f, Hex(0xff1a2a80, 1));
         }
-        ClearOutside(up, 1, 1, im.w - 2, im.h - 2);
+        // Rows 2 .. h - 3 keep the margins whichever way up the picture is.
+        ClearOutside(up, 1, 2, im.w - 2, im.h - 2);
         im = FlipVertical(up); // stored upside down: v 139 is drawn at the top
-        ClearOutside(im, 1, 2, im.w - 1, im.h - 1);
-    }, kMarginNone);
+    });
     s0.Pic(kSliderGroove, kPostBleed, [&](Image& im) {
         RRect(im, 0.5f, 1.0f, 31.5f, 5.0f, 2.0f, Col(0.25f, 0.2f, 0.3f, 0.9f));
         ClearRect(im, 0, 0, im.w, 1);

@@ -1,0 +1,355 @@
+// The generated sample data folder: every file present, the same bytes on
+// every run, and every file accepted by the program's own loaders with the
+// rules their consumers rely on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "aquarium/message_texts.h"
+#include "media/fish_body.h"
+#include "media/glyph_text.h"
+#include "media/msh_mesh.h"
+#include "media/packed_file.h"
+#include "media/sound_set.h"
+#include "media/texture_manager.h"
+#include "media/x_mesh.h"
+#include "screens/encyclopedia_texts.h"
+#include "tests/support/media2d_fakes.h"
+#include "tests/support/media3d_fake_device.h"
+#include "ui/sheet_layout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = KAIROMI_DATA_DIR;
+
+std::vector<unsigned char> ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+uint32_t U32(const std::vector<unsigned char>& b, size_t o) {
+    return uint32_t(b[o]) | uint32_t(b[o + 1]) << 8 | uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 3]) << 24;
+}
+
+std::map<std::string, std::vector<unsigned char>> Folder(const std::string& root) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        std::string rel = fs::relative(e.path(), root).string();
+        if (rel == ".stamp") continue;
+        files[rel] = ReadAll(e.path().string());
+    }
+    return files;
+}
+
+// The decoded images of a pack by name.
+std::map<std::string, std::vector<unsigned char>> PackImages(const std::string& path) {
+    std::map<std::string, std::vector<unsigned char>> out;
+    BYTE *alloc = nullptr, *data = nullptr;
+    DWORD size = 0;
+    if (!ReadPackedFile(path.c_str(), &alloc, &data, &size)) return out;
+    std::vector<unsigned char> b(data, data + size);
+    delete[] alloc;
+    uint32_t count = U32(b, 0);
+    size_t base = 4 + 136 * size_t(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        size_t e = 4 + 136 * size_t(i);
+        std::string name(reinterpret_cast<const char*>(&b[e]));
+        uint32_t sz = U32(b, e + 128), off = U32(b, e + 132);
+        out[name] = std::vector<unsigned char>(b.begin() + base + off, b.begin() + base + off + sz);
+    }
+    return out;
+}
+
+const char* kLooseFiles[] = {
+    "cursor.tga", "sv.bmp", "periphery/periphery.dat", "periphery/fid.dat", "fish/fish.dat", "aqua/aqua.dat",
+    "rock/rock.dat", "fish/fh00.fh", "fish/fh01.fh", "fish/fh02.fh", "fish/fh04.fh", "fish/fh06.fh", "fish/fh07.fh",
+    "fish/fh08.fh", "fish/fn00.msh", "fish/fn01.msh", "fish/fn02.msh", "fish/fn04.msh", "fish/fn06.msh",
+    "fish/fn07.msh", "fish/fn08s.msh", "fish/fn08u.msh", "fish/is00.msh", "fish/is01.msh", "fish/kr00.msh",
+    "fish/kr01.msh", "fish/um00.msh", "fish/um01.msh", "fish/um.msh", "fish/ka.msh", "fish/ka01.msh",
+    "fish/ka00.msh", "aqua/aqua.msh", "aqua/ground.msh", "aqua/ground.x", "rock/li_01.msh", "rock/li_02.msh",
+    "rock/li_03.msh", "rock/hli01.x", "rock/hli02.x", "rock/hli03.x", "rock/ali01.x", "rock/ali02.x",
+    "rock/ali03.x", "snd/bgm.wav", "snd/swin.wav", "snd/smove.wav", "snd/scoin.wav", "snd/sdecision.wav",
+    "snd/scansel.wav", "snd/sbuble.wav"};
+
+std::vector<std::string> PackNames(const std::string& pack) {
+    std::vector<std::string> n;
+    if (pack == "periphery") {
+        n = {"sh00.dds", "sh01.dds", "sh02.dds", "sh04.dds", "sh05.dds", "sh06.dds", "pr.dds", "fonts.dds"};
+        for (int i = 0; i < 6; ++i) n.push_back("mdl" + std::to_string(i) + ".dds");
+    } else if (pack == "aqua") {
+        n = {"bg1.dds", "bg2.dds", "bg3.dds", "bg4.dds", "bg5.dds", "kk_01.dds", "bub.dds", "bub2.dds", "es_1a.dds",
+             "sand.dds"};
+        for (int i = 0; i < 30; ++i) {
+            char b[16];
+            std::snprintf(b, sizeof b, "Caust%02d.dds", i);
+            n.push_back(b);
+        }
+    } else if (pack == "rock") {
+        n = {"lb_1.dds", "lb_2.dds", "lb_3.dds", "rock.dds", "weed.dds"};
+    } else {
+        for (const char* s : {"body00", "body01", "body02", "body04", "body06", "body07", "body08", "fin00", "fin01",
+                              "fin02", "fin04", "fin06", "fin07", "fin08s", "fin08u", "anem", "jelly", "slug", "slugx",
+                              "foot", "shell"})
+            n.push_back(std::string(s) + ".dds");
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(SampleData, EveryFileIsPresent) {
+    for (const char* f : kLooseFiles) {
+        struct stat st;
+        EXPECT_EQ(stat((kData + f).c_str(), &st), 0) << f;
+        EXPECT_GT(st.st_size, 0) << f;
+    }
+    for (const char* pack : {"periphery", "fish", "aqua", "rock"}) {
+        auto images = PackImages(kData + pack + "/" + pack + ".dat");
+        std::vector<std::string> want = PackNames(pack);
+        EXPECT_EQ(images.size(), want.size()) << pack;
+        for (const std::string& n : want) EXPECT_TRUE(images.count(n)) << pack << " lacks " << n;
+    }
+}
+
+TEST(SampleData, GeneratorGivesTheSameBytesEveryRun) {
+    std::string tmp = Media2dMakeTempFolder();
+    std::string gen = std::string(KAIROMI_BIN_DIR) + "/make_sample_data";
+    ASSERT_EQ(std::system((gen + " " + tmp + "/a > /dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((gen + " " + tmp + "/b > /dev/null").c_str()), 0);
+    auto a = Folder(tmp + "/a"), b = Folder(tmp + "/b"), built = Folder(kData);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        EXPECT_TRUE(b.count(name) && b[name] == bytes) << name << " differs between two runs";
+        EXPECT_TRUE(built.count(name) && built[name] == bytes) << name << " differs from the built folder";
+    }
+    Media2dRemoveFolder(tmp);
+}
+
+TEST(SampleData, PacksLoadThroughTheTextureManager) {
+    Media2dFakeDevice device;
+    for (const char* pack : {"periphery", "fish", "aqua", "rock"}) {
+        CTextureManager textures;
+        std::string folder = kData + pack + "\\";
+        textures.SetFolder(folder.c_str());
+        ASSERT_EQ(textures.AddPack(&device, (std::string(pack) + ".dat").c_str(), 1), 1) << pack;
+        for (const std::string& n : PackNames(pack)) {
+            TextureHandle h = textures.GetTexture(&device, n.c_str(), 1);
+            EXPECT_NE(*h, nullptr) << n;
+        }
+    }
+}
+
+// Ink stays 1 texel inside the left and top edge and 2 inside the right and
+// bottom edge; sheet borders and digit-strip origins stay transparent.
+TEST(SampleData, SheetPicturesAreInkedInsideTransparentMargins) {
+    auto images = PackImages(kData + "periphery/periphery.dat");
+    std::map<int, std::vector<unsigned char>> sheets = {{0, images["sh00.dds"]}, {1, images["sh01.dds"]},
+                                                        {2, images["sh02.dds"]}, {4, images["sh04.dds"]},
+                                                        {5, images["sh05.dds"]}};
+    auto alpha = [&](int sheet, int x, int y) {
+        const auto& b = sheets[sheet];
+        int w = int(U32(b, 16));
+        return b[128 + (size_t(y) * w + x) * 4 + 3];
+    };
+    for (auto& [id, b] : sheets) {
+        ASSERT_GE(b.size(), 128u);
+        int h = int(U32(b, 12)), w = int(U32(b, 16));
+        ASSERT_EQ(b.size(), 128 + size_t(w) * h * 4);
+        for (int i = 0; i < w; ++i) EXPECT_EQ(alpha(id, i, 0) | alpha(id, i, h - 1), 0) << "sheet " << id;
+        for (int i = 0; i < h; ++i) EXPECT_EQ(alpha(id, 0, i) | alpha(id, w - 1, i), 0) << "sheet " << id;
+    }
+    int checked = 0;
+    sheet_layout::ForEachPicture([&](const sheet_layout::SheetPicture& p) {
+        const auto& r = p.r;
+        int ink = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) ink += alpha(p.sheet, x, y) > 0;
+        EXPECT_GT(ink, 0) << "empty picture on sheet " << p.sheet << " at " << r.x << "," << r.y;
+        if (p.margin == sheet_layout::kMarginNormal) {
+            int stray = 0;
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    bool margin = x == r.x || y == r.y || x >= r.x + r.w - 2 || y >= r.y + r.h - 2;
+                    if (margin) stray += alpha(p.sheet, x, y) > 0;
+                }
+            EXPECT_EQ(stray, 0) << "ink in the margin on sheet " << p.sheet << " at " << r.x << "," << r.y;
+        }
+        ++checked;
+    });
+    EXPECT_GT(checked, 200);
+    for (const auto& f : sheet_layout::kDigitFonts) {
+        if (f.x0 == 2 && f.y0 == 480) continue; // font 3 overlaps fonts 0 and 1 and is never drawn
+        for (int y = f.y0 - 1; y <= f.y0 + 1; ++y)
+            for (int x = f.x0 - 1; x <= f.x0 + 1; ++x) EXPECT_EQ(alpha(0, x, y), 0) << "digit strip origin " << f.x0;
+    }
+    // The tube rows of the thermometer are stretched: all eight alike.
+    const auto& s0 = sheets[0];
+    for (int y = sheet_layout::kThermometerTubeTop + 1; y <= sheet_layout::kThermometerTubeBottom; ++y)
+        for (int x = 426; x < 450; ++x)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(s0[128 + (size_t(y) * 512 + x) * 4 + c], s0[128 + (size_t(20) * 512 + x) * 4 + c]);
+}
+
+TEST(SampleData, DigitsCarryTheirDocumentedColours) {
+    auto images = PackImages(kData + "periphery/periphery.dat");
+    const auto& b = images["sh00.dds"];
+    const auto& f = sheet_layout::kDigitFonts[0];
+    for (int d = 0; d < 10; ++d) {
+        // The most opaque texel of the cell shows the digit's colour.
+        int best = -1;
+        uint32_t colour = 0;
+        for (int y = f.y0; y < f.y0 + f.h; ++y)
+            for (int x = f.x0 + d * f.w; x < f.x0 + (d + 1) * f.w; ++x) {
+                size_t o = 128 + (size_t(y) * 512 + x) * 4;
+                if (b[o + 3] > best) {
+                    best = b[o + 3];
+                    colour = uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 1]) << 8 | b[o];
+                }
+            }
+        EXPECT_EQ(best, 255) << d;
+        EXPECT_EQ(colour, sheet_layout::kDigitColours[d] & 0xffffff) << d;
+    }
+}
+
+TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
+    struct Want { const char* file; DWORD fvf; DWORD subsets; };
+    const Want want[] = {
+        {"aqua/aqua.msh", 0x112, 2}, {"aqua/ground.msh", 0x152, 1}, {"rock/li_01.msh", 0x152, 2},
+        {"rock/li_02.msh", 0x152, 2}, {"rock/li_03.msh", 0x152, 2}, {"fish/fn00.msh", 0x112, 2},
+        {"fish/fn01.msh", 0x112, 2}, {"fish/fn02.msh", 0x112, 2}, {"fish/fn04.msh", 0x112, 2},
+        {"fish/fn06.msh", 0x112, 2}, {"fish/fn07.msh", 0x112, 1}, {"fish/fn08s.msh", 0x112, 1},
+        {"fish/fn08u.msh", 0x112, 1}, {"fish/is00.msh", 0x112, 2}, {"fish/is01.msh", 0x112, 2},
+        {"fish/kr00.msh", 0x112, 1}, {"fish/kr01.msh", 0x112, 1}, {"fish/um00.msh", 0x112, 1},
+        {"fish/um01.msh", 0x112, 1}, {"fish/ka01.msh", 0x112, 1}, {"fish/ka00.msh", 0x112, 1},
+        {"fish/um.msh", 0x112, 1}, {"fish/ka.msh", 0x112, 1}};
+    Media3dFakeDevice device;
+    std::map<std::string, std::pair<DWORD, DWORD>> shape;
+    for (const Want& w : want) {
+        CMshMesh mesh;
+        ASSERT_EQ(mesh.Load(&device, (kData + w.file).c_str(), nullptr, 8), 1) << w.file;
+        EXPECT_EQ(mesh.GetHeader().fvf, w.fvf) << w.file;
+        EXPECT_EQ(mesh.GetHeader().stride, w.fvf == 0x152 ? 36u : 32u) << w.file;
+        EXPECT_EQ(mesh.GetSubsetCount(), w.subsets) << w.file;
+        shape[fs::path(w.file).filename().string()] = {mesh.GetVertexCount(), mesh.GetSubsetCount()};
+        for (DWORD s = 0; s < mesh.GetSubsetCount(); ++s) EXPECT_GE(mesh.GetSubset(s)->indexCount, 3u);
+        if (std::string(w.file) == "aqua/aqua.msh") {
+            const D3DMATERIAL8& m = mesh.GetSubset(0)->material;
+            EXPECT_EQ(m.Diffuse.r + m.Diffuse.g + m.Diffuse.b + m.Ambient.r + m.Ambient.g + m.Ambient.b, 6.0f);
+            EXPECT_NEAR(mesh.GetSubset(1)->material.Diffuse.a, 0.15f, 0.05f);
+        }
+    }
+    for (auto p : {std::make_pair("is00.msh", "is01.msh"), std::make_pair("kr00.msh", "kr01.msh"),
+                   std::make_pair("um00.msh", "um01.msh"), std::make_pair("ka01.msh", "ka00.msh")})
+        EXPECT_EQ(shape[p.first], shape[p.second]) << p.first;
+}
+
+TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
+    Media2dFakeDevice texDevice;
+    Media3dFakeDevice device;
+    CTextureManager textures;
+    for (const char* f : {"fh00.fh", "fh01.fh", "fh02.fh", "fh04.fh", "fh06.fh", "fh07.fh", "fh08.fh"}) {
+        CFishBody body;
+        ASSERT_EQ(body.Load(&device, (kData + "fish/" + f).c_str(), &textures), 1) << f;
+        ASSERT_GE(body.GetBoneCount(), 2u);
+        std::vector<int> owners(body.GetVertexCount(), 0);
+        const FhBoneRecord* bones = body.GetBones();
+        const MeshVertex* v = body.GetReferenceVertices();
+        for (DWORD b = 0; b < body.GetBoneCount(); ++b)
+            for (DWORD k = 0; k < bones[b].vertexCount; ++k) {
+                WORD i = bones[b].vertices[k];
+                ASSERT_LT(i, body.GetVertexCount());
+                ++owners[i];
+                EXPECT_TRUE(v[i].z > bones[b].zMin && v[i].z <= bones[b].zMax) << f;
+            }
+        for (int o : owners) EXPECT_EQ(o, 1) << f;
+        for (DWORD a = 0; a < FH_ATTACHMENT_COUNT; ++a) {
+            float z = body.GetAttachmentPoints()[a].z;
+            bool in = false;
+            for (DWORD b = 0; b < body.GetBoneCount(); ++b) in = in || (z > bones[b].zMin && z <= bones[b].zMax);
+            EXPECT_TRUE(in) << f << " attachment " << a;
+        }
+    }
+}
+
+TEST(SampleData, HullsLoadAsMeshVerticesOfStride32) {
+    Media3dFakeDevice device;
+    for (const char* f : {"aqua/ground.x", "rock/hli01.x", "rock/hli02.x", "rock/hli03.x", "rock/ali01.x",
+                          "rock/ali02.x", "rock/ali03.x"}) {
+        CXMesh mesh;
+        ASSERT_EQ(mesh.Load(&device, (kData + f).c_str(), nullptr, 1), 1) << f;
+        EXPECT_EQ(mesh.GetFVF(), 0x112u) << f;
+        EXPECT_EQ(mesh.GetStride(), 32u) << f;
+        ASSERT_NE(mesh.GetMesh(), nullptr);
+        DWORD faces = mesh.GetMesh()->GetNumFaces();
+        EXPECT_GT(faces, 0u) << f;
+        if (std::string(f).find("hli") != std::string::npos) EXPECT_LE(faces, 200u) << f;
+    }
+}
+
+TEST(SampleData, GlyphTableHoldsEveryCharacterOfTheTexts) {
+    auto fid = ReadAll(kData + "periphery/fid.dat");
+    ASSERT_EQ(fid.size() % 4, 0u);
+    std::set<char16_t> codes;
+    for (size_t i = 0; i < fid.size(); i += 4) codes.insert(char16_t(fid[i] | fid[i + 1] << 8));
+    EXPECT_EQ(codes.size(), fid.size() / 4) << "a code appears twice";
+    EXPECT_LE(codes.size(), size_t(sheet_layout::kMaxGlyphs));
+    EXPECT_EQ(fid[0] | fid[1] << 8, 0x20) << "glyph 0 is the space";
+    std::vector<const char16_t*> texts;
+    for (auto& m : g_waterMessageLines) for (auto* s : m) texts.push_back(s);
+    for (auto& m : g_algaeMessageLines) for (auto* s : m) texts.push_back(s);
+    for (auto& m : g_temperatureMessageLines) for (auto* s : m) texts.push_back(s);
+    texts.push_back(g_newSpeciesMessageLine);
+    texts.push_back(g_feedMessageLine);
+    for (auto* s : g_deathSpeciesLines) texts.push_back(s);
+    for (auto* s : g_deathCauseLines) texts.push_back(s);
+    for (auto* s : g_speciesDescriptionLines) texts.push_back(s);
+    for (const char16_t* s : texts)
+        for (; s && *s; ++s) EXPECT_TRUE(codes.count(*s)) << "U+" << std::hex << int(*s);
+    // Page shape of the descriptions.
+    for (int p = 0; p < 11; ++p)
+        for (int l = 0; l < 10; ++l) {
+            size_t n = std::char_traits<char16_t>::length(g_speciesDescriptionLines[p * 10 + l]);
+            EXPECT_LE(n, 20u);
+            EXPECT_EQ(n > 0, l < g_speciesDescriptionLineCounts[p]) << p << "," << l;
+        }
+    EXPECT_EQ(std::u16string(g_speciesDescriptionLines[0]), u"キンチャクダイの仲間。非常に高価な魚");
+
+    Media2dFakeDevice device;
+    CTextureManager textures;
+    textures.SetFolder((kData + "periphery\\").c_str());
+    ASSERT_EQ(textures.AddPack(&device, "periphery.dat", 1), 1);
+    ASSERT_EQ(LoadGlyphFont(&device, &textures, kData.c_str()), 1);
+    EXPECT_EQ(g_glyphCodeCount, codes.size());
+    ReleaseGlyphFont();
+}
+
+TEST(SampleData, WavesReadThroughTheWaveSource) {
+    for (const char* f : {"bgm.wav", "swin.wav", "smove.wav", "scoin.wav", "sdecision.wav", "scansel.wav",
+                          "sbuble.wav"}) {
+        CWaveSource wave;
+        ASSERT_GE(wave.Open((kData + "snd\\" + f).c_str(), nullptr, CWaveSource::kModeRead), 0) << f;
+        WAVEFORMATEX* fmt = wave.GetFormat();
+        ASSERT_NE(fmt, nullptr);
+        int channels = std::string(f) == "bgm.wav" ? 2 : 1;
+        EXPECT_EQ(fmt->nChannels, channels) << f;
+        EXPECT_EQ(fmt->nSamplesPerSec, 22050u) << f;
+        EXPECT_EQ(fmt->wBitsPerSample, 16) << f;
+        EXPECT_GT(wave.GetSize(), 0u) << f;
+        EXPECT_EQ(wave.GetSize() % (2u * channels), 0u) << f;
+        if (channels == 2) EXPECT_EQ(wave.GetSize(), 1008000u * 4) << "the music loop is 16 bars at 84 BPM";
+        wave.Close();
+    }
+}
