@@ -392,6 +392,9 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    // The display is brought up here, before the first window needs it; a
+    // missing display shows when the window is created.
+    w32::EnsureVideo();
     std::string key = w32::Fold(windowClass->lpszClassName);
     if (w32::g_classes.count(key)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
