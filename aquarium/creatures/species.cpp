@@ -115,7 +115,7 @@ void CSpecies::SetPopulation(int n, const StoredFishRecord* records) {
 }
 
 StoredFishRecord* CSpecies::MakeRecord(StoredFishRecord* out, int index) {
-    std::memset(out, 0, sizeof(*out));
+    std::memset(static_cast<void*>(out), 0, sizeof(*out));
     CCreature* c = GetCreature(index);
     if (!c) return out;
     out->state = 2;
