@@ -59,7 +59,9 @@ typedef DWORD COLORREF;
 
 #define WINAPI
 #define CALLBACK
+#ifndef APIENTRY
 #define APIENTRY
+#endif
 
 // Opaque handles. Each kind is a distinct pointer type so they cannot be mixed up.
 #define PLATFORM_DECLARE_HANDLE(name) \
