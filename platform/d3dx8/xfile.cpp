@@ -221,6 +221,10 @@ bool Parser::ParseMaterial(Material* out, int depth) {
     for (;;) {
         Tok t = lex_.Next(&s);
         if (t == Tok::kClose) return true;
+        if (t == Tok::kOpen) {  // a reference
+            if (!SkipToClose(depth)) return false;
+            continue;
+        }
         if (t != Tok::kName) return false;
         if (s == "TextureFilename" || s == "TextureFileName") {
             std::string name;
