@@ -28,6 +28,12 @@ struct EmptyDeviceCell {
     EmptyDeviceCell();
 };
 
+// Copies the bytes into the buffer the handle holds; 0 when it holds none or
+// cannot be locked.
+int FillVertexBuffer(IDirect3DVertexBuffer8** handle, const void* data, UINT bytes);
+// Data folder + sub-folder (such as "aqua\\") into out[260]; 0 when too long.
+int JoinDataFolder(char* out, const char* dataFolder, const char* subFolder);
+
 // {x, y, z, nx, ny, nz, diffuse ARGB, u, v}: XYZ | NORMAL | DIFFUSE | TEX1.
 struct BackdropVertex {
     float x, y, z;
