@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
         else gen::Fail("usage: make_sample_data DATA_DIR [--preview DIR]");
     }
     if (dataDir.empty() && previewDir.empty()) gen::Fail("usage: make_sample_data DATA_DIR [--preview DIR]");
-    const char* fontEnv = std::getenv("KAIROMI_FONT");
-    std::string font = fontEnv && *fontEnv ? fontEnv : kFontPath;
+    std::string font = kFontPath;
     if (!gen::FontInit(font))
         gen::Fail("cannot open the font " + font + " (install the Debian package fonts-vlgothic)");
 

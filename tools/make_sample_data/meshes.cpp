@@ -162,7 +162,7 @@ float FloorY(float xw, float zw) {
 
 // Rock heights in model units. Kind 0 is the reef over the whole floor.
 float ReefHeight(float x, float z) {
-    float back = Smooth(-0.3f, -0.03f, z);
+    float back = Smooth(-0.34f, -0.1f, z);
     float corner = Smooth(0.28f, 0.47f, std::fabs(x)) * Smooth(-0.5f, -0.15f, z);
     float n = Fbm(x * 6 + 3, z * 6 + 1, 17, 4);
     float tall = std::max(back * (0.55f + 0.5f * n), corner * (0.5f + 0.4f * n));
@@ -172,7 +172,7 @@ float ReefHeight(float x, float z) {
 
 V3 BoulderPoint(int kind, float theta, float phi) {
     // phi 0 = top .. pi/2 = equator .. further = under the rock toward the base
-    float wdt = kind == 1 ? 0.225f : 0.2f, hgt = kind == 1 ? 0.28f : 0.34f, base = -0.05f;
+    float wdt = kind == 1 ? 0.225f : 0.2f, hgt = kind == 1 ? 0.27f : 0.3f, base = -0.05f;
     float ring = std::sin(std::min(phi, kPi / 2)); // noise varies round the rock only away from the top
     float n = Fbm(std::cos(theta) * 2 * ring + 5 + kind, std::sin(theta) * 2 * ring + phi * 1.5f, 40 + kind, 4) - 0.5f;
     float lump = kind == 1 ? 0.12f * std::cos(2 * theta + 0.7f) : 0.1f * std::cos(3 * theta);
@@ -490,17 +490,19 @@ GMesh SlugKey(bool keyB, const std::string& name) {
                 float e = std::sqrt(std::max(0.0f, 1 - zr * zr));
                 float hw = 0.2f * std::pow(e, 0.8f), hh = 0.22f * std::pow(e, 0.7f);
                 float z = zr * 0.5f * (keyB ? 1.12f : 1.0f);
-                float x, y;
+                float x, y, across;
                 if (c <= 9) {
                     float th = c / 9.0f * kPi;
                     x = hw * std::cos(th);
                     y = hh * std::sin(th);
+                    across = (1 - 2 * c / 9.0f) * hw / 0.2f; // by angle, so the rim stays a thin line
                     if (keyB) y += 0.02f * std::sin(zr * 3 * kPi) * std::sin(th);
                 } else {
                     x = hw * (0.5f * (c - 10) - 0.5f);
                     y = 0;
+                    across = x / 0.2f;
                 }
-                return Vtx(V3(x, y, z), 0.5f + x / 0.5f, 0.5f - zr * 0.45f);
+                return Vtx(V3(x, y, z), 0.5f + 0.4f * across, 0.5f - zr * 0.45f);
             },
             [](V3 c) { return c - V3(0, 0.06f, c.z); });
     return m;

@@ -122,7 +122,17 @@ Image RenderFront(const GMesh& m, int w, int h, float margin, bool stretch, bool
 void MakeMeshPreviews(Output& out) {
     for (const GMesh& m : Meshes()) {
         Image im = RenderFront(m, 256, 256, 8, false, true, Col(0.12f, 0.18f, 0.28f, 1));
-        out.Preview("mesh_" + m.name.substr(0, m.name.find('.')), im);
+        std::string base = "mesh_" + m.name.substr(0, m.name.find('.'));
+        out.Preview(base, im);
+        // Fish, fins and creatures also from their left side: a rotation about y.
+        if (m.name[0] == 'f' || m.name[0] == 'u' || m.name[0] == 'k' || m.name[0] == 'i') {
+            GMesh side = m;
+            for (GVertex& v : side.v) {
+                v.p = V3(-v.p.z, v.p.y, v.p.x);
+                v.n = V3(-v.n.z, v.n.y, v.n.x);
+            }
+            out.Preview(base + "_side", RenderFront(side, 256, 256, 8, false, true, Col(0.12f, 0.18f, 0.28f, 1)));
+        }
     }
 }
 

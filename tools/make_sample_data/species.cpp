@@ -158,7 +158,7 @@ Col FishSkin(int sp, float x, float y) {
     }
     case 4: { // pink skunk clownfish
         c = Mix(Col(1.0f, 0.62f, 0.45f), Col(1.0f, 0.72f, 0.6f), Clamp01(-ny * 0.5f));
-        float stripe = Smooth(0.08f, 0.0f, std::fabs(y - (top - 0.012f)));
+        float stripe = Smooth(0.018f, 0.008f, std::fabs(y - (top - 0.016f))) * Smooth(0.02f, 0.06f, x) * (x < f.bodyEnd ? 1.0f : 0.0f);
         c = Mix(c, Col(1, 1, 1), stripe);
         float bar = Smooth(0.016f, 0.008f, std::fabs(x - 0.245f - 0.02f * ny));
         c = Mix(c, Col(1, 1, 1), bar * (std::fabs(ny) < 0.95f ? 1.0f : 0.0f));
@@ -251,7 +251,7 @@ Col PectoralFin(int sp, float fx, float fy) {
     default: c = Mix(Col(0.3f, 0.6f, 1.0f), Col(0.9f, 0.5f, 0.9f), fx); break;
     }
     c = Mix(c, Scale(c, 0.75f), (1 - rays) * 0.3f);
-    c.a = 0.6f + 0.2f * rays - 0.1f * fx;
+    c.a = 0.62f + 0.22f * rays - 0.06f * fx; // alpha about 145 to 215
     return c;
 }
 
@@ -372,7 +372,8 @@ Sample InvertSample(int sp, float u, float v, float aspect) {
     case 9: { // sea slug: low mantle, gills at the rear, rhinophores at the front
         float m = (dx * dx) / (0.45f * 0.45f) + ((v - 0.2f) * (v - 0.2f)) / (0.22f * 0.22f);
         if (m < 1 && v > 0.18f) {
-            s.c = Mix(Col(0.98f, 0.98f, 0.97f), Col(1.0f, 0.7f, 0.15f), Smooth(0.75f, 0.92f, m));
+            s.c = Mix(Col(0.98f, 0.98f, 0.97f), Col(0.82f, 0.84f, 0.88f), Smooth(0.2f, 0.0f, v - 0.18f) * 0.8f);
+            s.c = Mix(s.c, Col(1.0f, 0.7f, 0.15f), Smooth(0.8f, 0.95f, m));
             s.in = true;
         }
         if (!s.in && v <= 0.2f && v > 0.12f && std::fabs(dx) < 0.47f) { s.c = Col(0.96f, 0.95f, 0.92f); s.in = true; }

@@ -259,7 +259,9 @@ void MakeTankTextures(Output& out) {
                 float s1 = 0;
                 for (auto& w : k) s1 += std::cos(2 * kPi * (w[0] * wu + w[1] * wv + w[2] * t));
                 float s2 = std::cos(2 * kPi * (4 * wu + 2 * wv - 1 * t)) + std::cos(2 * kPi * (-2 * wu + 4 * wv + 1 * t));
-                acc = std::exp(-s1 * s1 * 2.5f) * 0.85f + std::exp(-s2 * s2 * 3.0f) * 0.45f;
+                // Thin ridges where the wave sums cross zero.
+                acc = std::exp(-s1 * s1 * 14.0f) * 0.95f + std::exp(-s2 * s2 * 18.0f) * 0.5f;
+                acc = acc * acc * (3 - 2 * std::min(acc, 1.0f));
                 float vv = Clamp01(acc);
                 c.Set(x, y, Col(vv * 0.8f, vv * 0.95f, vv, 1));
             }
@@ -282,8 +284,9 @@ void MakeTankTextures(Output& out) {
             float patch = Fbm(u * 0.5f + 3, v * 0.5f, 102, 3, 4, 4);
             Col c = Mix(Col(0.5f, 0.45f, 0.38f), Col(0.78f, 0.72f, 0.6f), n);
             c = Mix(c, Col(0.62f, 0.38f, 0.62f), Smooth(0.55f, 0.62f, patch) * 0.8f);
-            float pore = Fbm(u * 3, v * 3, 103, 2, 24, 24);
-            c = Mix(c, Col(0.15f, 0.12f, 0.1f), Smooth(0.3f, 0.2f, pore) * 0.9f);
+            float pore = Fbm(u * 5, v * 5, 103, 2, 40, 40);
+            c = Mix(c, Col(0.22f, 0.18f, 0.15f), Smooth(0.28f, 0.2f, pore) * 0.75f);
+            c = Mix(c, Col(0.35f, 0.3f, 0.26f), Smooth(0.5f, 0.3f, Fbm(u * 2, v * 2, 104, 3, 16, 16)) * 0.35f);
             g_rockTexture.Set(x, y, c);
         }
     out.AddTexture(rock, "rock.dds", EncodeDds(g_rockTexture, false));
@@ -422,7 +425,8 @@ void MakeCreatureTextures(Output& out) {
             for (int x = 0; x < 128; ++x) {
                 float u = (x + 0.5f) / 128, v = (y + 0.5f) / 128;
                 float ex = (u - 0.5f) / 0.4f, ez = (v - 0.5f) / 0.45f, e = std::sqrt(ex * ex + ez * ez);
-                Col c = Mix(Col(0.99f, 0.99f, 0.98f), Col(1.0f, 0.72f, 0.15f), Smooth(0.84f, 0.94f, e));
+                Col c = Mix(Col(0.99f, 0.99f, 0.98f), Col(0.9f, 0.9f, 0.92f), Smooth(0.3f, 0.9f, e));
+                c = Mix(c, Col(1.0f, 0.72f, 0.15f), Smooth(0.955f, 0.975f, e));
                 s.Set(x, y, c);
             }
         add("slug.dds", s);
