@@ -303,8 +303,8 @@ bool Translator::Run(const DWORD* tokens, size_t count, std::string* glsl) {
            "}\n"
            "vec4 kairomi_lit(vec4 s) {\n"
            "    float p = clamp(s.w, -128.0, 128.0);\n"
-           "    float spec = (s.x > 0.0 && s.y > 0.0) ? pow(s.y, p) : 0.0;\n"
-           "    return vec4(1.0, max(s.x, 0.0), spec, 1.0);\n"
+           "    float highlight = (s.x > 0.0 && s.y > 0.0) ? pow(s.y, p) : 0.0;\n"
+           "    return vec4(1.0, max(s.x, 0.0), highlight, 1.0);\n"
            "}\n"
            "void main() {\n";
     for (uint32_t r : temps_) out << "    vec4 r" << r << " = vec4(0.0);\n";
