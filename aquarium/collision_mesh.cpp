@@ -36,8 +36,10 @@ float Angle(const D3DXVECTOR3& u, const D3DXVECTOR3& v, float lu, float lv) {
 float CollisionAngleSum(const D3DXVECTOR3& q, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
     D3DXVECTOR3 va = a - q, vb = b - q, vc = c - q;
     float la = std::sqrt(Dot(va, va)), lb = std::sqrt(Dot(vb, vb)), lc = std::sqrt(Dot(vc, vc));
-    // q on a corner: the corner belongs to the triangle.
-    if (!(la > 0.0f) || !(lb > 0.0f) || !(lc > 0.0f)) return kTwoPi;
+    // q on a corner belongs to the triangle. So does a q that rounding left
+    // a hair off the corner: the angles there are only noise.
+    float tiny = 1e-6f * (la + lb + lc);
+    if (!(la > tiny) || !(lb > tiny) || !(lc > tiny)) return kTwoPi;
     return Angle(va, vb, la, lb) + Angle(vb, vc, lb, lc) + Angle(vc, va, lc, la);
 }
 

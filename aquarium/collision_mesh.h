@@ -19,7 +19,8 @@ static_assert(sizeof(CollisionFaceRecord) == 13 * sizeof(float), "a face is 13 f
 
 // Inside test of the queries: the angles a point q sees the three edges under
 // sum to 2 pi when q lies in the triangle (6.22 rad or more counts). A corner
-// at q itself (a zero-length direction) counts as inside.
+// at q itself (a zero-length direction, or one a millionth of the
+// distances to the corners) counts as inside.
 float CollisionAngleSum(const D3DXVECTOR3& q, const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c);
 constexpr float kCollisionInsideAngle = 6.22f;
 
