@@ -513,7 +513,7 @@ GMesh SlugParts() {
     m.name = "um.msh";
     m.subsets.push_back({White(), "slugx.dds", {}});
     // Gill plume at the rear, two rhinophores at the front.
-    auto tube = [&](V3 base, V3 tip, float rad, float v0) {
+    auto tube = [&](V3 base, V3 tip, float rad) {
         AddGrid(m, 0, 5, 5, true,
                 [&](int r, int c) {
                     float s = r / 4.0f;
@@ -532,9 +532,9 @@ GMesh SlugParts() {
         float a = g / 8.0f * 2 * kPi;
         V3 base(0.03f * std::cos(a), 0.15f, -0.33f + 0.03f * std::sin(a));
         V3 tip = base + V3(0.09f * std::cos(a), 0.11f, -0.04f + 0.07f * std::sin(a));
-        tube(base, tip, 0.015f, 0);
+        tube(base, tip, 0.015f);
     }
-    for (int s = -1; s <= 1; s += 2) tube(V3(0.06f * s, 0.15f, 0.32f), V3(0.08f * s, 0.32f, 0.38f), 0.018f, 0);
+    for (int s = -1; s <= 1; s += 2) tube(V3(0.06f * s, 0.15f, 0.32f), V3(0.08f * s, 0.32f, 0.38f), 0.018f);
     return m;
 }
 

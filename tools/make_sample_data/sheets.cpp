@@ -39,7 +39,6 @@ struct Sheet {
     }
 };
 
-TextStyle White() { return TextStyle(); }
 TextStyle Ink(uint32_t argb) { TextStyle s; s.colour = Hex(argb, 1); return s; }
 TextStyle Outlined() { TextStyle s; s.outline = true; s.size = 0; return s; }
 TextStyle Sized(int size, Align a = kLeft) { TextStyle s; s.size = size; s.align = a; return s; }
@@ -619,10 +618,11 @@ void MakeSheets(Output& out) {
         Blit(scene, bg, 0, 0);
         Image logo = LogoPicture(420, 120);
         Composite(scene, logo, 110, 110);
-        for (int i = 0; i < 5; ++i) {
-            int sp = (i * 3) % 7;
-            Image fish = SpeciesSideView(sp, 90 - i * 8, 60 - i * 5, 1.0f);
-            Composite(scene, fish, 60 + i * 110, 280 + (i % 2) * 50);
+        const int cast[6] = {0, 3, 4, 6, 1, 5};
+        for (int i = 0; i < 6; ++i) {
+            int w = 120 - (i % 3) * 22;
+            Image fish = SpeciesSideView(cast[i], w, w * 2 / 3, 1.0f);
+            Composite(scene, fish, 40 + i * 98, 262 + (i % 2) * 58 - (i % 3) * 6);
         }
         TextStyle st;
         st.size = 22;

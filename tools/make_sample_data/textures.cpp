@@ -136,23 +136,34 @@ Image BackgroundPicture(int index) {
     return im;
 }
 
+namespace {
+// One line of the logo: gradient letters with a soft dark outline, fitted into (x, y, w, h).
+void LogoLine(Image& im, const std::string& text, int x, int y, int w, int h, Col top, Col bottom, int outline) {
+    int size = std::max(8, h * 4 / 3); // letters without descenders fill about 3/4 of the em
+    TextBitmap tb = RenderText(Utf8To32(text), size);
+    while ((tb.w + 2 * outline > w || tb.h + 2 * outline > h) && size > 8) tb = RenderText(Utf8To32(text), --size);
+    int ow = tb.w + 2 * outline, oh = tb.h + 2 * outline;
+    std::vector<float> cov(size_t(ow) * oh, 0), bold, ring;
+    for (int yy = 0; yy < tb.h; ++yy)
+        for (int xx = 0; xx < tb.w; ++xx) cov[size_t(yy + outline) * ow + xx + outline] = tb.cov[size_t(yy) * tb.w + xx];
+    Dilate(cov, ow, oh, 1, bold);
+    for (size_t i = 0; i < bold.size(); ++i) bold[i] = std::max(cov[i], bold[i] * 0.6f);
+    Dilate(bold, ow, oh, outline, ring);
+    int ox = x + (w - ow) / 2, oy = y + (h - oh) / 2;
+    for (int yy = 0; yy < oh; ++yy)
+        for (int xx = 0; xx < ow; ++xx) {
+            im.Over(ox + xx, oy + yy, Col(0.04f, 0.16f, 0.38f, 0.9f), ring[size_t(yy) * ow + xx]);
+            Col c = Mix(top, bottom, yy / float(oh));
+            im.Over(ox + xx, oy + yy, c, bold[size_t(yy) * ow + xx]);
+        }
+}
+} // namespace
+
 Image LogoPicture(int w, int h) {
     Image im(w, h);
-    TextStyle st;
-    st.size = int(h * 0.62f);
-    st.align = kCentre;
-    st.colour = Col(1.0f, 0.85f, 0.35f);
-    st.outline = true;
-    st.outlineColour = Col(0.05f, 0.2f, 0.45f, 1);
-    st.boldness = 0.5f;
-    DrawTextIn(im, 0, 0, w, int(h * 0.72f), "Kairomi", st);
-    TextStyle sub;
-    sub.size = std::max(8, int(h * 0.22f));
-    sub.align = kCentre;
-    sub.colour = Col(0.85f, 0.95f, 1.0f);
-    sub.outline = true;
-    sub.outlineColour = Col(0.05f, 0.2f, 0.45f, 1);
-    DrawTextIn(im, 0, int(h * 0.66f), w, h - int(h * 0.66f), "－Velmareth－", sub);
+    int h1 = int(h * 0.68f);
+    LogoLine(im, "Kairomi", 0, 0, w, h1, Col(1.0f, 0.95f, 0.6f), Col(1.0f, 0.6f, 0.15f), std::max(1, h / 24));
+    LogoLine(im, "－Velmareth－", 0, h1 - 1, w, h - h1 + 1, Col(0.9f, 0.97f, 1.0f), Col(0.6f, 0.85f, 1.0f), 1);
     BleedEdges(im, 3);
     return im;
 }
