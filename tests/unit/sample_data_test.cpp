@@ -296,6 +296,31 @@ TEST(SampleData, HullsLoadAsMeshVerticesOfStride32) {
         DWORD faces = mesh.GetMesh()->GetNumFaces();
         EXPECT_GT(faces, 0u) << f;
         if (std::string(f).find("hli") != std::string::npos) EXPECT_LE(faces, 200u) << f;
+        // Facing as the device sees it: n = (b - a) x (c - b) points to the side that must be seen.
+        ID3DXMesh* m = mesh.GetMesh();
+        BYTE *vb = nullptr, *ib = nullptr;
+        ASSERT_EQ(m->LockVertexBuffer(0, &vb), D3D_OK);
+        ASSERT_EQ(m->LockIndexBuffer(0, &ib), D3D_OK);
+        const WORD* idx = reinterpret_cast<const WORD*>(ib);
+        double volume = 0;
+        int down = 0;
+        for (DWORD i = 0; i < faces; ++i) {
+            float p[3][3];
+            for (int k = 0; k < 3; ++k) {
+                ASSERT_LT(idx[3 * i + k], m->GetNumVertices());
+                std::memcpy(p[k], vb + 32 * idx[3 * i + k], 12);
+            }
+            float e1[3], e2[3];
+            for (int k = 0; k < 3; ++k) { e1[k] = p[1][k] - p[0][k]; e2[k] = p[2][k] - p[1][k]; }
+            float ny = e1[2] * e2[0] - e1[0] * e2[2];
+            down += ny <= 0;
+            volume += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+                      p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
+        }
+        m->UnlockVertexBuffer();
+        m->UnlockIndexBuffer();
+        if (std::string(f).find("hli") != std::string::npos) EXPECT_GT(volume, 0) << f << ": a closed hull faces outward";
+        else EXPECT_EQ(down, 0) << f << ": tops and ground face up";
     }
 }
 
