@@ -1,0 +1,261 @@
+#include "e2e_session.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+}
+
+bool ReadPpm(const std::string& path, E2eScreenshot* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string magic;
+    int w = 0, h = 0, maxv = 0;
+    in >> magic >> w >> h >> maxv;
+    in.get();
+    if (magic != "P6" || w <= 0 || h <= 0 || maxv != 255 || w > 8192 || h > 8192) return false;
+    std::vector<unsigned char> bytes((size_t)w * h * 3);
+    in.read((char*)bytes.data(), (std::streamsize)bytes.size());
+    if ((size_t)in.gcount() != bytes.size()) return false;
+    out->width = w;
+    out->height = h;
+    out->rgb.resize((size_t)w * h);
+    for (size_t i = 0; i < out->rgb.size(); ++i)
+        out->rgb[i] = (uint32_t)bytes[i * 3] << 16 | (uint32_t)bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+    return true;
+}
+
+}  // namespace
+
+void E2eScreenshot::MeanAround(int x, int y, int r, int* red, int* green, int* blue) const {
+    long sr = 0, sg = 0, sb = 0, n = 0;
+    for (int yy = y - r; yy <= y + r; ++yy)
+        for (int xx = x - r; xx <= x + r; ++xx) {
+            if (xx < 0 || yy < 0 || xx >= width || yy >= height) continue;
+            uint32_t c = At(xx, yy);
+            sr += c >> 16 & 0xff;
+            sg += c >> 8 & 0xff;
+            sb += c & 0xff;
+            ++n;
+        }
+    *red = n ? (int)(sr / n) : 0;
+    *green = n ? (int)(sg / n) : 0;
+    *blue = n ? (int)(sb / n) : 0;
+}
+
+double E2eScreenshot::ShareNear(int x0, int y0, int x1, int y1, uint32_t color, int tolerance) const {
+    long hits = 0, n = 0;
+    for (int y = y0; y < y1 && y < height; ++y)
+        for (int x = x0; x < x1 && x < width; ++x) {
+            if (x < 0 || y < 0) continue;
+            uint32_t c = At(x, y);
+            ++n;
+            if (std::abs((int)(c >> 16 & 0xff) - (int)(color >> 16 & 0xff)) <= tolerance &&
+                std::abs((int)(c >> 8 & 0xff) - (int)(color >> 8 & 0xff)) <= tolerance &&
+                std::abs((int)(c & 0xff) - (int)(color & 0xff)) <= tolerance)
+                ++hits;
+        }
+    return n ? (double)hits / n : 0.0;
+}
+
+bool E2eScreenshot::SavePpm(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (uint32_t c : rgb) {
+        char px[3] = {(char)(c >> 16), (char)(c >> 8), (char)c};
+        out.write(px, 3);
+    }
+    return (bool)out;
+}
+
+std::string E2eRun(const std::string& command) {
+    std::string result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) result.append(buffer, n);
+    pclose(pipe);
+    return result;
+}
+
+E2eSession::E2eSession() : m_pid(-1), m_startTime(0), m_startMs(-1) {
+    char pattern[] = "/tmp/kairomi-e2e-XXXXXX";
+    if (mkdtemp(pattern)) m_folder = pattern;
+}
+
+E2eSession::~E2eSession() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (!m_folder.empty()) E2eRun("rm -rf '" + m_folder + "'");
+}
+
+std::string E2eSession::DisplayName() {
+    const char* state = getenv("KAIROMI_XVFB_STATE");
+    if (!state) return "";
+    std::ifstream in(state);
+    std::string display;
+    if (!(in >> display) || display.empty() || display[0] != ':') return "";
+    setenv("DISPLAY", display.c_str(), 1);
+    return display;
+}
+
+pid_t E2eSession::Launch(const std::string& errorFile) {
+    std::string program = std::string(KAIROMI_BIN_DIR) + "/kairomi";
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        for (const std::string& e : m_env) putenv(const_cast<char*>(e.c_str()));
+        FILE* err = fopen(errorFile.c_str(), "a");
+        if (err) dup2(fileno(err), 2);
+        if (chdir(KAIROMI_BIN_DIR) != 0) _exit(126);
+        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+bool E2eSession::Start(const std::vector<std::string>& env) {
+    if (m_folder.empty() || DisplayName().empty()) return false;
+    m_env = env;
+    m_startTime = NowMs();
+    m_pid = Launch(m_folder + "/stderr.txt");
+    return m_pid > 0;
+}
+
+pid_t E2eSession::StartAnother() { return Launch(m_folder + "/stderr2.txt"); }
+
+bool E2eSession::WaitForWindow(int timeoutMs) {
+    long long end = NowMs() + timeoutMs;
+    while (NowMs() < end) {
+        std::string out = E2eRun("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
+        std::istringstream lines(out);
+        std::string id;
+        if (lines >> id) {
+            m_window = id;
+            if (m_startMs < 0) m_startMs = (int)(NowMs() - m_startTime);
+            return true;
+        }
+        int status;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return false;
+        }
+        SleepMs(50);
+    }
+    return false;
+}
+
+bool E2eSession::Geometry(int* x, int* y, int* width, int* height) const {
+    if (m_window.empty()) return false;
+    std::string out = E2eRun("xdotool getwindowgeometry --shell " + m_window + " 2>/dev/null");
+    int found = 0;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("X=", 0) == 0) *x = std::atoi(line.c_str() + 2), ++found;
+        if (line.rfind("Y=", 0) == 0) *y = std::atoi(line.c_str() + 2), ++found;
+        if (line.rfind("WIDTH=", 0) == 0) *width = std::atoi(line.c_str() + 6), ++found;
+        if (line.rfind("HEIGHT=", 0) == 0) *height = std::atoi(line.c_str() + 7), ++found;
+    }
+    return found == 4;
+}
+
+bool E2eSession::Screenshot(E2eScreenshot* out) const {
+    int x, y, w, h;
+    if (!Geometry(&x, &y, &w, &h)) return false;
+    std::string file = m_folder + "/shot.ppm";
+    std::ostringstream cmd;
+    cmd << "import -window root -crop " << w << "x" << h << "+" << x << "+" << y << " +repage ppm:'" << file
+        << "' 2>/dev/null";
+    E2eRun(cmd.str());
+    return ReadPpm(file, out);
+}
+
+void E2eSession::MoveTo(int x, int y) const {
+    E2eRun("xdotool mousemove --window " + m_window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void E2eSession::Click(int x, int y, int button) const {
+    MoveTo(x, y);
+    SleepMs(60);
+    E2eRun("xdotool click " + std::to_string(button));
+}
+
+void E2eSession::Key(const char* keysym) const {
+    // Keys go through XTEST to the focused window, as typed keys do.
+    E2eRun("xdotool windowfocus --sync " + m_window + " 2>/dev/null; xdotool key " + keysym);
+}
+
+void E2eSession::Close() const {
+    // No window manager runs on the private server, so the close request is
+    // sent as the WM_DELETE_WINDOW client message a window manager would send.
+    if (m_window.empty()) return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    Window window = (Window)std::strtoul(m_window.c_str(), nullptr, 10);
+    XEvent event;
+    std::memset(&event, 0, sizeof(event));
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+bool E2eSession::WaitForPid(pid_t pid, int timeoutMs, int* exitCode) {
+    long long end = NowMs() + timeoutMs;
+    while (NowMs() < end) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return true;
+        }
+        SleepMs(20);
+    }
+    return false;
+}
+
+bool E2eSession::WaitForExit(int timeoutMs, int* exitCode) {
+    if (m_pid <= 0) return false;
+    if (!WaitForPid(m_pid, timeoutMs, exitCode)) return false;
+    m_pid = -1;
+    return true;
+}
+
+std::string E2eSession::ErrorOutput() const {
+    std::ifstream in(m_folder + "/stderr.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

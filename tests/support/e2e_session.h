@@ -1,0 +1,75 @@
+// Drives the real program on the private Xvfb of the end-to-end tests: starts
+// it with its own save and runtime folders, finds its window, moves, clicks and
+// types with xdotool, and takes screenshots of the window's client area.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct E2eScreenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> rgb;  // 0x00RRGGBB, top row first
+
+    uint32_t At(int x, int y) const { return rgb[(size_t)y * width + x]; }
+    // Mean colour of a square of side 2r+1 around (x, y), per channel.
+    void MeanAround(int x, int y, int r, int* red, int* green, int* blue) const;
+    // Share of pixels in the rectangle whose channels all lie within `tolerance` of `color`.
+    double ShareNear(int x0, int y0, int x1, int y1, uint32_t color, int tolerance) const;
+    bool SavePpm(const std::string& path) const;
+};
+
+class E2eSession {
+public:
+    E2eSession();
+    ~E2eSession();  // kills a program still running and removes the folders
+
+    // The display of the private Xvfb (from the state file ctest's fixture
+    // writes), also set as DISPLAY of this process; empty when there is none.
+    static std::string DisplayName();
+
+    // Starts build/bin/kairomi. `env` entries are "NAME=value" added to the
+    // program's environment. Returns false when the program cannot be run.
+    bool Start(const std::vector<std::string>& env = {});
+    // Starts a second instance with the same folders; its pid is returned.
+    pid_t StartAnother();
+
+    // Waits until the program's window is mapped; false at the time limit.
+    bool WaitForWindow(int timeoutMs);
+    // The client area in root-window pixels.
+    bool Geometry(int* x, int* y, int* width, int* height) const;
+
+    bool Screenshot(E2eScreenshot* out) const;
+    // Pointer and keys, in client pixels of the program's window.
+    void MoveTo(int x, int y) const;
+    void Click(int x, int y, int button = 1) const;
+    void Key(const char* keysym) const;
+    // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+    void Close() const;
+
+    // Waits for the program to end; false at the time limit.
+    bool WaitForExit(int timeoutMs, int* exitCode);
+    static bool WaitForPid(pid_t pid, int timeoutMs, int* exitCode);
+    bool Running() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+    // What the program wrote to stderr so far.
+    std::string ErrorOutput() const;
+    // Milliseconds from Start to the first time WaitForWindow saw the window.
+    int StartMilliseconds() const { return m_startMs; }
+
+private:
+    pid_t Launch(const std::string& errorFile);
+
+    pid_t m_pid;
+    std::string m_folder;  // XDG_DATA_HOME, XDG_RUNTIME_DIR and the stderr file
+    std::vector<std::string> m_env;
+    std::string m_window;  // X window id
+    long long m_startTime;
+    int m_startMs;
+};
+
+// Runs a shell command with the session's display; returns its stdout.
+std::string E2eRun(const std::string& command);
