@@ -229,14 +229,14 @@ TEST(CreaturesIndividual, SetPositionCarriesTheSpine) {
 // past 1; degenerate chains give zero lengths. Neither may produce NaN, and
 // a straight spine stays straight.
 TEST(CreaturesIndividual, SpineNeverGoesNaN) {
-    const float turns[][3] = {{0.0f, 0.0f, 0.0f}, {0.3f, 0.2f, 0.0f}, {1.1f, -0.7f, 0.4f}, {2.9f, 1.3f, -2.2f}};
-    for (const auto& t : turns) {
+    // About one straight chain in eight has a cosine that rounds above 1.
+    for (int k = 0; k < 50; ++k) {
         CFish fish;
         ASSERT_EQ(kFiveJoints.Init(&fish, 0.2f), 1);
         D3DXMATRIX turn;
-        D3DXMatrixRotationYawPitchRoll(&turn, t[0], t[1], t[2]);
+        D3DXMatrixRotationYawPitchRoll(&turn, 0.37f * k, 0.11f * k, -0.23f * k);
         Place(&fish, D3DXVECTOR3(0.37f, -0.21f, 0.13f), turn);
-        for (int frame = 0; frame < 200; ++frame) fish.UpdateSpine(0.0f);
+        for (int frame = 0; frame < 50; ++frame) fish.UpdateSpine(0.0f);
         D3DXVECTOR3 axis = Row(fish.rotation, 2);
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(Finite(fish.jointPositions[i]));
