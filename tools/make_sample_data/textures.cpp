@@ -91,11 +91,17 @@ Image BackgroundPicture(int index) {
         }
     }
     if (index == 1) {
+        // The reef wall behind the corals.
+        for (int x = 0; x < w; ++x) {
+            float top = h * (1 - Skyline(x / float(w), 37, 0.62f, 0.1f));
+            for (int y = int(top); y < h; ++y)
+                im.Over(x, y, Mix(Col(0.25f, 0.2f, 0.42f), Col(0.15f, 0.12f, 0.3f), Clamp01((y - top) / 120)), Clamp01(y - top + 1) * 0.9f);
+        }
         const Col cols[4] = {Col(0.95f, 0.45f, 0.6f), Col(1.0f, 0.55f, 0.25f), Col(0.6f, 0.35f, 0.75f), Col(0.9f, 0.7f, 0.5f)};
-        for (int i = 0; i < 26; ++i) {
-            float x = rng.Range(0, w), y = rng.Range(h * 0.35f, h * 0.95f);
+        for (int i = 0; i < 70; ++i) {
+            float x = rng.Range(0, w), y = rng.Range(h * 0.4f, h * 0.95f);
             Col c = cols[rng.Int(4)];
-            c = Mix(c, Col(0.1f, 0.25f, 0.5f), Clamp01((h * 0.95f - y) / h) * 0.6f);
+            c = Mix(c, Col(0.15f, 0.2f, 0.45f), Clamp01((h * 0.95f - y) / h) * 0.7f);
             if (rng.Uniform() < 0.5f) {
                 Ell(im, x, y, rng.Range(20, 45), rng.Range(5, 9), c);
                 Ell(im, x, y - 3, rng.Range(15, 30), 3, Lighter(c));
@@ -237,6 +243,7 @@ void MakeTankTextures(Output& out) {
         out.AddTexture(aqua, "bub.dds", EncodeDds(s, true));
         out.AddTexture(aqua, "bub2.dds", EncodeDds(s, true));
         out.Preview("bub", s);
+        out.Preview("bub2", s);
     }
     {
         Image e(64, 64);
@@ -279,7 +286,7 @@ void MakeTankTextures(Output& out) {
         char name[32];
         std::snprintf(name, sizeof(name), "Caust%02d.dds", f);
         out.AddTexture(aqua, name, EncodeDds(c, false));
-        if (f == 0 || f == 15) out.Preview(std::string(name).substr(0, 7), c);
+        out.Preview(std::string(name).substr(0, 7), c);
     }
     g_sandTexture = SandPicture(256, 256, 1.0f);
     out.AddTexture(aqua, "sand.dds", EncodeDds(g_sandTexture, false));
