@@ -1,0 +1,52 @@
+// The four invertebrate groups (anemone, moon jelly, sea slug, top shell) and
+// the pieces they share: their media folder, the morph shader, the morph
+// weight of the phase counter, the morph and shell draws, and the pairwise
+// push that keeps slugs and shells apart. Each group is a
+// CInvertebrateSpecies whose individuals are CInvertebrate objects drawn as a
+// two-key morph mesh.
+#pragma once
+
+#include "aquarium/creatures/species.h"
+#include "media/morph_mesh.h"
+
+constexpr float kInvertebrateDegree = 0.017453292f;  // radians per degree
+// Key meshes are blended by the morph shader in software vertex processing.
+constexpr DWORD kInvertebrateKeyUsage = D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING;
+constexpr DWORD kInvertebrateShellUsage = D3DUSAGE_WRITEONLY;
+
+// Texture manager and mesh cache folders = data folder + "fish\". 0 when the
+// joined folder does not fit.
+int InvertebrateSetMediaFolders(const char* dataFolder, CTextureManager* textures, CMeshCache* meshes);
+
+// The "morph_vsh" handle slot from the manager (never null: the shared empty
+// slot when there is no manager or the shader cannot be made).
+DWORD* InvertebrateCreateMorphShader(IDirect3DDevice8* device, CVertexShaderManager* shaders);
+
+// The usage flags the mesh's vertex buffer was created with; `requested` when
+// the mesh has no buffer to ask.
+DWORD InvertebrateMeshUsage(CMshMesh* mesh, DWORD requested);
+
+// abs(sin(degrees)) x amplitude: the blend weight of a phase counter.
+float InvertebrateMorphWeight(int degrees, float amplitude);
+
+// The morph bodies of every individual, in list order, with key A's subsets:
+// subset 0 only, or for the anemone subset 0 opaque (alpha test not 0) and
+// subset 1 blended (alpha at least 7). Software vertex processing is on
+// around the draws when the keys were made for it; endDraw unbinds key B's
+// stream afterwards. Nothing when the group is empty or has no keys.
+void InvertebrateDrawMorphs(CSpecies* group, IDirect3DDevice8* device, CMorphMesh* morph, DWORD keyUsage,
+                            int anemoneSubsets, int endDraw);
+
+// The shell mesh at every individual's world matrix, with the fixed pipeline.
+void InvertebrateDrawShells(CSpecies* group, IDirect3DDevice8* device, CMshMesh* shell);
+
+// Pushes apart every overlapping ordered pair (i, j) by their stored centres
+// (which are not recomputed, so each pair is pushed twice): i away from j by
+// its radius times the overlap, j likewise. Two equal centres part along
+// (1, 0, 1) normalised.
+void InvertebrateSeparate(CSpecies* group);
+
+#include "aquarium/creatures/anemone_species.h"
+#include "aquarium/creatures/moon_jelly_species.h"
+#include "aquarium/creatures/sea_slug_species.h"
+#include "aquarium/creatures/top_shell_species.h"
