@@ -1,0 +1,114 @@
+#include "tests/support/title_harness.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "device/frame_clock.h"
+
+HRESULT TitleFakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                            IDirect3DVertexBuffer8** buffer) {
+    if (failVertexBuffers) {
+        if (buffer) *buffer = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+    return D3dx8FakeDevice::CreateVertexBuffer(length, usage, fvf, pool, buffer);
+}
+
+HRESULT TitleFakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage == 0) texture0 = texture;
+    return D3D_OK;
+}
+
+HRESULT TitleFakeDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
+    if (stream == 0) stream0 = buffer;
+    return D3dx8FakeDevice::SetStreamSource(stream, buffer, stride);
+}
+
+HRESULT TitleFakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
+    TitleDraw draw{false, type, count, {}, texture0, stream0};
+    if (stride == sizeof(ScreenVertex) && type == D3DPT_TRIANGLESTRIP) {
+        const ScreenVertex* v = static_cast<const ScreenVertex*>(data);
+        draw.vertices.assign(v, v + count + 2);
+    }
+    draws.push_back(draw);
+    return D3D_OK;
+}
+
+HRESULT TitleFakeDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start,
+                                              UINT count) {
+    draws.push_back(TitleDraw{true, type, count, {}, texture0, stream0});
+    return D3dx8FakeDevice::DrawIndexedPrimitive(type, minIndex, vertices, start, count);
+}
+
+TitleDirect3D::TitleDirect3D() {
+    FakeD3DAdapter adapter;
+    adapter.desktop = {2048, 1536, 60, D3DFMT_X8R8G8B8};
+    adapter.modes = {FakeMode(640, 480, D3DFMT_R5G6B5), FakeMode(1024, 768, D3DFMT_R5G6B5)};
+    adapters = {adapter};
+}
+
+HRESULT TitleDirect3D::CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
+                                    IDirect3DDevice8** device) {
+    ++createCalls;
+    if (!handOut) {
+        *device = nullptr;
+        return E_FAIL;
+    }
+    handOut->AddRef();
+    *device = handOut;
+    return D3D_OK;
+}
+
+TitleHarness::TitleHarness() {}
+
+TitleHarness::~TitleHarness() {
+    // Textures go before the device that made them.
+    interfaceTextures.FreeAll();
+    tankTextures.FreeAll();
+    renderDevice.Release();
+    if (device) device->Release();
+}
+
+bool TitleHarness::Setup(IDirect3DDevice8* newDevice, HWND window, float width, float height) {
+    device = newDevice;
+    device->AddRef();
+    d3d.handOut = device;
+    if (!renderDevice.CreateFrom(&d3d)) return false;
+    renderDevice.SelectMode(1, PackDisplaySize((DWORD)width, (DWORD)height));
+    if (!renderDevice.CreateOrResetDevice(window)) return false;
+    if (renderDevice.GetDevice() != device) return false;
+
+    std::string data = TitleDataFolder();
+    interfaceTextures.SetFolder((data + "periphery/").c_str());
+    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
+
+    overlay.Init(width, height, 0, 0.0f, 0, 0);
+
+    context.window = window;
+    std::snprintf(context.dataFolder, sizeof(context.dataFolder), "%s", data.c_str());
+    context.screenWidth = width;
+    context.screenHeight = height;
+    context.device = &renderDevice;
+    context.tank = &tank;
+    context.settings = &settings;
+    context.playState = &playState;
+    context.tankScene = &tankScene;
+    context.previousId = &previousId;
+    context.interfaceTextures = &interfaceTextures;
+    context.tankTextures = &tankTextures;
+    context.sound = &sound;
+    context.fadeOverlay = &overlay;
+    context.preGame = 1;
+    return true;
+}
+
+std::string TitleDataFolder() {
+    std::string folder = KAIROMI_DATA_DIR;
+    if (folder.empty() || folder.back() != '/') folder += "/";
+    return folder;
+}
+
+void TitleSetFrameTime(DWORD now) {
+    g_frameClock.delta = now - g_frameClock.now;
+    g_frameClock.now = now;
+}

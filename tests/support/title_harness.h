@@ -1,0 +1,83 @@
+// Test helpers for the title screen and the start menu: a fake device that
+// records what the 2D screens draw, and a scene context built around any
+// device (fake or real) with the generated interface pack loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/records.h"
+#include "app/scene.h"
+#include "device/render_device.h"
+#include "media/fade_overlay.h"
+#include "media/screen_vertex.h"
+#include "media/sound_set.h"
+#include "media/texture_manager.h"
+#include "tests/support/d3dx8_fake_device.h"
+#include "tests/support/device_fake_d3d8.h"
+
+// One DrawPrimitiveUP or DrawIndexedPrimitive as the device saw it.
+struct TitleDraw {
+    bool indexed;
+    D3DPRIMITIVETYPE type;
+    UINT count;
+    std::vector<ScreenVertex> vertices;  // DrawPrimitiveUP only
+    IDirect3DBaseTexture8* texture;      // stage 0 at the draw
+    IDirect3DVertexBuffer8* stream;      // stream 0 at the draw
+};
+
+class TitleFakeDevice : public D3dx8FakeDevice {
+public:
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start,
+                                 UINT count) override;
+
+    bool failVertexBuffers = false;
+    IDirect3DBaseTexture8* texture0 = nullptr;
+    IDirect3DVertexBuffer8* stream0 = nullptr;
+    std::vector<TitleDraw> draws;
+};
+
+// An IDirect3D8 with one adapter that hands out the device it was given.
+class TitleDirect3D : public FakeDirect3D8 {
+public:
+    TitleDirect3D();
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD behavior,
+                         D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
+    IDirect3DDevice8* handOut = nullptr;
+};
+
+// The application's share of a scene's world: device framework, records,
+// texture managers with periphery.dat, fade overlay, a silent sound set.
+class TitleHarness {
+public:
+    TitleHarness();
+    ~TitleHarness();
+
+    // Holds a reference to the device until destruction. False when the
+    // device framework or the interface pack cannot be set up.
+    bool Setup(IDirect3DDevice8* device, HWND window, float width, float height);
+
+    TitleDirect3D d3d;
+    CRenderDevice renderDevice;
+    TankRecord tank;
+    SettingsRecord settings;
+    PlayStateRecord playState;
+    CTextureManager interfaceTextures;
+    CTextureManager tankTextures;
+    CSoundSet sound;
+    CFadeOverlay overlay;
+    CScene* tankScene = nullptr;
+    int previousId = 0;
+    SceneContext context;
+    IDirect3DDevice8* device = nullptr;
+};
+
+// The generated data folder with a trailing slash.
+std::string TitleDataFolder();
+// Sets the frame clock as if a frame had just been ticked at `now`.
+void TitleSetFrameTime(DWORD now);
