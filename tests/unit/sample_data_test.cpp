@@ -195,6 +195,24 @@ TEST(SampleData, SheetPicturesAreInkedInsideTransparentMargins) {
         for (int y = f.y0 - 1; y <= f.y0 + 1; ++y)
             for (int x = f.x0 - 1; x <= f.x0 + 1; ++x) EXPECT_EQ(alpha(0, x, y), 0) << "digit strip origin " << f.x0;
     }
+    // Pictures whose widgets crop or reuse them keep their ink in a tighter box.
+    struct Box { int sheet, x, y, w, h, ix0, iy0, ix1, iy1; };
+    std::vector<Box> boxes = {
+        {0, 384, 324, 21, 25, 386, 326, 401, 346},  // the arrowhead every arrow crop shows
+        {0, 48, 444, 88, 12, 49, 446, 133, 453},    // "コイン", read one row lower by the HUD
+        {0, 477, 12, 10, 1, 479, 12, 484, 12},      // the mercury column row the gauge stretches
+    };
+    for (int i = 0; i < 5; ++i) boxes.push_back({0, 194, 370 + 20 * i, 132, 18, 196, 372 + 20 * i, 322, 385 + 20 * i});
+    for (const Box& b : boxes) {
+        int inside = 0;
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x) {
+                bool in = x >= b.ix0 && x <= b.ix1 && y >= b.iy0 && y <= b.iy1;
+                if (!in) EXPECT_EQ(alpha(b.sheet, x, y), 0) << "ink outside its box at " << x << "," << y;
+                else inside += alpha(b.sheet, x, y) > 0;
+            }
+        EXPECT_GT(inside, 0) << b.x << "," << b.y;
+    }
     // The tube rows of the thermometer are stretched: all eight alike.
     const auto& s0 = sheets[0];
     for (int y = sheet_layout::kThermometerTubeTop + 1; y <= sheet_layout::kThermometerTubeBottom; ++y)

@@ -147,7 +147,7 @@ void ButtonWithText(Image& im, Col c, bool lit, const std::string& text) {
     Button(im, c, lit);
     TextStyle st;
     st.align = kCentre;
-    st.size = std::max(8, im.h - 8);
+    st.size = std::max(8, std::min(im.h - 6, 16));
     DrawTextIn(im, 2, 1, im.w - 4, im.h - 1, text, st);
 }
 

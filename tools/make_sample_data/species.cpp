@@ -142,10 +142,11 @@ Col FishSkin(int sp, float x, float y) {
         float st = 0.5f + 0.5f * std::sin(2 * kPi * s * 22.0f);
         c = Mix(Col(0.12f, 0.25f, 0.75f), Col(1.0f, 0.85f, 0.15f), Smooth(0.45f, 0.6f, st));
         // eye mask with pale blue edges, dark patch behind the gills
-        float mask = std::fabs(x - (f.eyeX + 0.01f) + 0.25f * (y - f.eyeY));
+        float mask = std::fabs(x - (f.eyeX + 0.01f) - 0.35f * (y - f.eyeY));
         if (mask < 0.045f && ny > -0.7f) c = Col(0.05f, 0.06f, 0.12f);
         else if (mask < 0.06f && ny > -0.75f) c = Col(0.55f, 0.8f, 1.0f);
-        if (x > 0.24f && x < 0.33f && ny < 0.75f && ny > -0.6f) c = Col(0.05f, 0.07f, 0.2f);
+        float px = (x - 0.285f) / 0.045f, py = (ny - 0.05f) / 0.62f; // rounded patch behind the gills
+        if (px * px + py * py < 1) c = Col(0.05f, 0.07f, 0.2f);
         if (x < f.eyeX - 0.05f) c = Mix(c, Col(0.5f, 0.75f, 0.95f), 0.7f);
         if (fin) {
             if (y > top) c = Mix(c, Col(0.95f, 0.95f, 0.9f), Smooth(0.85f, 0.95f, finT));
