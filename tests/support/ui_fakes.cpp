@@ -1,0 +1,58 @@
+#include "tests/support/ui_fakes.h"
+
+#include "media/wave_writer.h"
+#include "platform/dsound_mixer.h"
+
+HRESULT UiFakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage == 0) boundTexture = texture;
+    return Media2dFakeDevice::SetTexture(stage, texture);
+}
+
+HRESULT UiFakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
+    UiDraw d{type, count, {}, boundTexture};
+    size_t n = 0;
+    if (type == D3DPT_TRIANGLESTRIP) n = count + 2;
+    else if (type == D3DPT_TRIANGLELIST) n = 3 * (size_t)count;
+    if (stride == sizeof(ScreenVertex) && data) {
+        const ScreenVertex* v = static_cast<const ScreenVertex*>(data);
+        d.vertices.assign(v, v + n);
+    }
+    draws.push_back(d);
+    return Media2dFakeDevice::DrawPrimitiveUP(type, count, data, stride);
+}
+
+namespace {
+
+const char* const kClipFiles[kSoundClipCount] = {"bgm.wav",       "swin.wav",    "smove.wav", "scoin.wav",
+                                                 "sdecision.wav", "scansel.wav", "sbuble.wav"};
+const char* const kEffectNames[kSoundEffectCount] = {"Window", "Hover", "Coin", "Decide", "Refuse", "Bubble"};
+
+}  // namespace
+
+UiSoundProbe::UiSoundProbe() {
+    PlatformSetSoundMixerOnly(true);
+    const std::vector<int16_t> ramp = soundtest::Ramp(2000);
+    for (const char* name : kClipFiles) {
+        std::vector<unsigned char> bytes;
+        if (!BuildWaveBytes(ramp.data(), ramp.size(), 1, 22050, &bytes)) return;
+        folder_.Write(std::string("snd/") + name, bytes);
+    }
+    ok_ = set_.Init(nullptr, folder_.Path().c_str(), 1) == 1;
+}
+
+UiSoundProbe::~UiSoundProbe() {
+    set_.ReleaseClips();
+    PlatformSetSoundMixerOnly(false);
+}
+
+std::string UiSoundProbe::Take() {
+    std::string out;
+    for (int e = 0; e < kSoundEffectCount; ++e) {
+        if (set_.IsEffectPlaying(static_cast<SoundEffect>(e))) {
+            if (!out.empty()) out += ' ';
+            out += kEffectNames[e];
+        }
+    }
+    set_.StopEffectsExcept(-1);
+    return out;
+}
