@@ -1,0 +1,189 @@
+#include "tests/support/tank_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "aquarium/tank_scene.h"
+#include "device/frame_clock.h"
+#include "platform/d3d8.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+LRESULT TankHarnessWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TankHarness::TankHarness()
+    : window(nullptr), width(0), height(0), previousId(0), tankScene(nullptr), glyphLoaded(false) {}
+
+TankHarness::~TankHarness() {
+    IDirect3DDevice8* device = Device();
+    delete tankScene;
+    tankScene = nullptr;
+    if (glyphLoaded) ReleaseGlyphFont();
+    interfaceTextures.FreeAll();
+    tankTextures.FreeAll();
+    meshCacheA.FreeAll();
+    meshCacheB.FreeAll();
+    fishBodies.FreeAll();
+    vertexBuffers2.FreeAll();
+    vertexBuffers1.FreeAll();
+    if (device) shaders.FreeAll(device);
+    renderDevice.Release();
+    if (window) DestroyWindow(window);
+}
+
+bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
+    width = w;
+    height = h;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = TankHarnessWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TankHarnessWindow";
+    RegisterClassA(&wc);
+    window = CreateWindowExA(0, "TankHarnessWindow", "tank", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
+                             nullptr);
+    if (!window) return false;
+
+    // The device as the application chooses it: a window of the size.
+    if (!renderDevice.Create()) return false;
+    InitFrameClock();
+    keyboard.Init();
+    const DWORD size = PackDisplaySize((DWORD)w, (DWORD)h);
+    if (!renderDevice.SelectAdapter((UINT)w, (UINT)h, settings.adapterDescription, settings.deviceType, 1))
+        return false;
+    renderDevice.SetWindowed(1);
+    renderDevice.SelectMode(1, size);
+    if (!renderDevice.CreateOrResetDevice(window)) return false;
+    IDirect3DDevice8* device = renderDevice.GetDevice();
+    if (!device) return false;
+
+    SceneContext& c = context;
+    c.window = window;
+    c.device = &renderDevice;
+    c.tank = &tank;
+    c.settings = &settings;
+    c.playState = &playState;
+    c.tankScene = &tankScene;
+    c.keyboard = &keyboard;
+    c.meshCacheA = &meshCacheA;
+    c.meshCacheB = &meshCacheB;
+    c.fishBodies = &fishBodies;
+    c.vertexBuffers1 = &vertexBuffers1;
+    c.vertexBuffers2 = &vertexBuffers2;
+    c.shaders = &shaders;
+    c.saveData = &saveData;
+    c.interfaceTextures = &interfaceTextures;
+    c.tankTextures = &tankTextures;
+    c.sound = &sound;
+    c.previousId = &previousId;
+    c.fadeOverlay = &fadeOverlay;
+    c.glyphText = &glyphText;
+    c.preGame = 1;
+    renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
+    const std::string data = KAIROMI_DATA_DIR;
+    std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", data.c_str());
+
+    // Interface media from the sample data, as at start-up.
+    interfaceTextures.SetFolder((data + "periphery\\").c_str());
+    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
+    if (!LoadGlyphFont(device, &interfaceTextures, data.c_str())) return false;
+    glyphLoaded = true;
+
+    if (!tankDataFolder.empty()) std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", tankDataFolder.c_str());
+    return true;
+}
+
+int TankHarness::CreateTank() {
+    delete tankScene;
+    tankScene = new (std::nothrow) CTankScene;
+    if (!tankScene) return 0;
+    return tankScene->Init(&context);
+}
+
+CTankScene* TankHarness::Tank() const { return static_cast<CTankScene*>(tankScene); }
+
+void TankHarness::Frame(DWORD ms, bool tankView) {
+    g_frameClock.now += ms;
+    g_frameClock.delta = ms;
+    keyboard.Poll();
+    if (!tankScene) return;
+    if (tankView) tankScene->StepSimulation(GetFrameTime(), 1);
+    tankScene->Update();
+}
+
+void TankHarness::Draw(std::vector<uint32_t>* pixels) {
+    IDirect3DDevice8* device = Device();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    if (tankScene) tankScene->Render(device);
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (tankScene) tankScene->RenderHud(device);
+    device->EndScene();
+    int w = 0, h = 0;
+    if (pixels) PlatformReadBackBuffer(device, pixels, &w, &h);
+}
+
+bool TankHarness::LoseAndRestoreDevice() {
+    IDirect3DDevice8* device = Device();
+    PlatformArmDeviceLoss();
+    RECT empty = {0, 0, 0, 0};
+    if (device->Present(&empty, &empty, nullptr, nullptr) != D3DERR_DEVICELOST) return false;
+
+    device->SetTexture(0, nullptr);
+    device->SetTexture(1, nullptr);
+    device->SetStreamSource(0, nullptr, 0);
+    device->SetIndices(nullptr, 0);
+    tankTextures.ReleaseDeviceTextures();
+    interfaceTextures.ReleaseDeviceTextures();
+    meshCacheB.ReleaseDeviceObjects();
+    meshCacheA.ReleaseDeviceObjects();
+    fishBodies.ReleaseDeviceObjects();
+    vertexBuffers2.ReleaseAll();
+    vertexBuffers1.ReleaseAll();
+    shaders.DeleteAll(device);
+
+    if (!renderDevice.CreateOrResetDevice(window)) return false;
+    device = Device();
+    if (!device || device->TestCooperativeLevel() != D3D_OK) return false;
+
+    renderDevice.GetBackBufferSize(&context.screenWidth, &context.screenHeight);
+    tankTextures.SetFolder("");
+    interfaceTextures.SetFolder("");
+    tankTextures.RestoreDeviceTextures(device);
+    interfaceTextures.RestoreDeviceTextures(device);
+    meshCacheB.ReloadAll(device, &tankTextures);
+    meshCacheA.ReloadAll(device, &interfaceTextures);
+    fishBodies.RestoreDeviceObjects(device, &tankTextures);
+    vertexBuffers2.RestoreAll(device);
+    vertexBuffers1.RestoreAll(device);
+    shaders.RecreateAll(device);
+    if (tankScene) tankScene->RestoreDevice(device, &context);
+    return true;
+}
+
+std::string TankCopySampleData() {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/kairomi_tank_XXXXXX";
+    if (!mkdtemp(pattern)) return std::string();
+    std::error_code error;
+    fs::path source(KAIROMI_DATA_DIR);
+    fs::copy(source, fs::path(pattern) / "data", fs::copy_options::recursive, error);
+    if (error) return std::string();
+    return std::string(pattern) + "/data/";
+}
+
+void TankRemoveFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path p(folder);
+    // The copy lives in its own temporary folder above "data/".
+    fs::remove_all(p.parent_path().parent_path(), error);
+}
