@@ -366,7 +366,7 @@ TEST_F(Board, TheWindowFadesInAndTheTextComesOnceItStands) {
     EXPECT_EQ(board.outline.vertices[0].diffuse >> 24, 102u);
     EXPECT_EQ(board.window.vertices[0].diffuse >> 24, (DWORD)(int)std::fabs(127.0f * std::sin(0.2f * 3.14159265f)));
     EXPECT_EQ(board.icons[3].vertices[0].diffuse >> 24, (DWORD)(int)std::fabs(255.0f * std::sin(0.2f * 3.14159265f)));
-    board.Animate(10400);
+    board.Animate(10401);  // past the middle: the fade stops there
     EXPECT_FLOAT_EQ(board.window.GetPhase(), 0.5f);
     EXPECT_FALSE(board.window.IsFading());
     EXPECT_EQ(board.outline.vertices[0].diffuse >> 24, 255u);
