@@ -94,8 +94,11 @@ void InvertebrateSeparate(CSpecies* group) {
             D3DXVECTOR3 d = cj - ci;
             float length = D3DXVec3Length(&d);
             if (!(length < ri + rj)) continue;
-            // Two at one point have no direction between them.
-            if (length == 0.0f) d = D3DXVECTOR3(1.0f, 0.0f, 1.0f);
+            // Two at one point have no direction between them: they part along
+            // (1, 0, 1), the lower index toward -(1, 0, 1). The direction turns
+            // with the order of the pair, as a real one does, or the pushes of
+            // (i, j) and (j, i) would cancel.
+            if (length == 0.0f) d = i < j ? D3DXVECTOR3(1.0f, 0.0f, 1.0f) : D3DXVECTOR3(-1.0f, 0.0f, -1.0f);
             D3DXVECTOR3 n;
             D3DXVec3Normalize(&n, &d);
             float overlap = ri + rj - length;

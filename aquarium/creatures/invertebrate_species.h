@@ -43,7 +43,7 @@ void InvertebrateDrawShells(CSpecies* group, IDirect3DDevice8* device, CMshMesh*
 // Pushes apart every overlapping ordered pair (i, j) by their stored centres
 // (which are not recomputed, so each pair is pushed twice): i away from j by
 // its radius times the overlap, j likewise. Two equal centres part along
-// (1, 0, 1) normalised.
+// (1, 0, 1) normalised, the lower index toward -(1, 0, 1).
 void InvertebrateSeparate(CSpecies* group);
 
 #include "aquarium/creatures/anemone_species.h"
