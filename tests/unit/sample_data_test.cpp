@@ -1,6 +1,8 @@
 // The generated sample data folder: every file present, the same bytes on
 // every run, and every file accepted by the program's own loaders with the
 // rules their consumers rely on.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -293,6 +295,11 @@ TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
                 EXPECT_TRUE(v[i].z > bones[b].zMin && v[i].z <= bones[b].zMax) << f;
             }
         for (int o : owners) EXPECT_EQ(o, 1) << f;
+        // A non-finite reference vertex would carry through every bend.
+        for (DWORD i = 0; i < body.GetVertexCount(); ++i) {
+            const float* p = &v[i].x;
+            for (int c = 0; c < 8; ++c) ASSERT_TRUE(std::isfinite(p[c])) << f << " vertex " << i;
+        }
         for (DWORD a = 0; a < FH_ATTACHMENT_COUNT; ++a) {
             float z = body.GetAttachmentPoints()[a].z;
             bool in = false;

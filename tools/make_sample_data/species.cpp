@@ -40,7 +40,8 @@ float HalfHeight(int sp, float t) {
     }
     float a = std::log(0.5f) / std::log(f.peak);
     float b = 0.55f + 0.6f * f.snout;
-    float base = std::pow(std::sin(kPi * std::pow(t, a)), b);
+    // sin(pi) rounds to a tiny negative number; pow of it would be NaN.
+    float base = std::pow(std::max(0.0f, std::sin(kPi * std::pow(t, a))), b);
     float h = f.bodyHalf * base;
     float ped = f.peduncle * Smooth(0.55f, 1.0f, t);
     return std::max(h, ped);
