@@ -61,6 +61,12 @@ HRESULT TitleDirect3D::CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PA
 
 TitleHarness::TitleHarness() {}
 
+bool TitleHarness::Fail(const std::string& why) {
+    error = why;
+    std::fprintf(stderr, "title harness: %s\n", why.c_str());
+    return false;
+}
+
 TitleHarness::~TitleHarness() {
     // Textures go before the device that made them.
     interfaceTextures.FreeAll();
@@ -73,14 +79,14 @@ bool TitleHarness::Setup(IDirect3DDevice8* newDevice, HWND window, float width, 
     device = newDevice;
     device->AddRef();
     d3d.handOut = device;
-    if (!renderDevice.CreateFrom(&d3d)) return false;
+    if (!renderDevice.CreateFrom(&d3d)) return Fail("no adapter");
     renderDevice.SelectMode(1, PackDisplaySize((DWORD)width, (DWORD)height));
-    if (!renderDevice.CreateOrResetDevice(window)) return false;
-    if (renderDevice.GetDevice() != device) return false;
+    if (!renderDevice.CreateOrResetDevice(window)) return Fail("no device");
+    if (renderDevice.GetDevice() != device) return Fail("another device");
 
     std::string data = TitleDataFolder();
-    interfaceTextures.SetFolder((data + "periphery/").c_str());
-    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
+    interfaceTextures.SetFolder((data + "periphery\\").c_str());
+    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return Fail("no periphery.dat in " + data);
 
     overlay.Init(width, height, 0, 0.0f, 0, 0);
 
@@ -103,9 +109,10 @@ bool TitleHarness::Setup(IDirect3DDevice8* newDevice, HWND window, float width, 
 }
 
 std::string TitleDataFolder() {
+    // As the program names it: ending in a backslash, which the platform maps.
     std::string folder = KAIROMI_DATA_DIR;
-    if (folder.empty() || folder.back() != '/') folder += "/";
-    return folder;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder + "\\";
 }
 
 void TitleSetFrameTime(DWORD now) {

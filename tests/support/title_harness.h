@@ -75,9 +75,13 @@ public:
     int previousId = 0;
     SceneContext context;
     IDirect3DDevice8* device = nullptr;
+    std::string error;  // why Setup failed
+
+private:
+    bool Fail(const std::string& why);
 };
 
-// The generated data folder with a trailing slash.
+// The generated data folder with a trailing backslash.
 std::string TitleDataFolder();
 // Sets the frame clock as if a frame had just been ticked at `now`.
 void TitleSetFrameTime(DWORD now);
