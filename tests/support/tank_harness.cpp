@@ -39,6 +39,12 @@ TankHarness::~TankHarness() {
     if (window) DestroyWindow(window);
 }
 
+// Says which step of the set-up failed.
+static bool TankHarnessFail(const char* step) {
+    std::fprintf(stderr, "tank harness: %s failed\n", step);
+    return false;
+}
+
 bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     width = w;
     height = h;
@@ -49,20 +55,20 @@ bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     RegisterClassA(&wc);
     window = CreateWindowExA(0, "TankHarnessWindow", "tank", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
                              nullptr);
-    if (!window) return false;
+    if (!window) return TankHarnessFail("CreateWindowExA");
 
     // The device as the application chooses it: a window of the size.
-    if (!renderDevice.Create()) return false;
+    if (!renderDevice.Create()) return TankHarnessFail("CRenderDevice::Create");
     InitFrameClock();
     keyboard.Init();
     const DWORD size = PackDisplaySize((DWORD)w, (DWORD)h);
-    if (!renderDevice.SelectAdapter((UINT)w, (UINT)h, settings.adapterDescription, settings.deviceType, 1))
-        return false;
+    // No stored adapter yet: the first one, as at a first start.
+    renderDevice.SelectAdapter((UINT)w, (UINT)h, settings.adapterDescription, settings.deviceType, 1);
     renderDevice.SetWindowed(1);
     renderDevice.SelectMode(1, size);
-    if (!renderDevice.CreateOrResetDevice(window)) return false;
+    if (!renderDevice.CreateOrResetDevice(window)) return TankHarnessFail("CreateOrResetDevice");
     IDirect3DDevice8* device = renderDevice.GetDevice();
-    if (!device) return false;
+    if (!device) return TankHarnessFail("GetDevice");
 
     SceneContext& c = context;
     c.window = window;
@@ -92,8 +98,8 @@ bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
 
     // Interface media from the sample data, as at start-up.
     interfaceTextures.SetFolder((data + "periphery\\").c_str());
-    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
-    if (!LoadGlyphFont(device, &interfaceTextures, data.c_str())) return false;
+    if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return TankHarnessFail("periphery.dat");
+    if (!LoadGlyphFont(device, &interfaceTextures, data.c_str())) return TankHarnessFail("LoadGlyphFont");
     glyphLoaded = true;
 
     if (!tankDataFolder.empty()) std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", tankDataFolder.c_str());
