@@ -472,7 +472,12 @@ public:
         if (state == D3DRS_ZWRITEENABLE) zWrites.push_back(value);
         return Media3dFakeDevice::SetRenderState(state, value);
     }
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override {
+        if (state == D3DTS_WORLD) worlds.push_back(*matrix);
+        return Media3dFakeDevice::SetTransform(state, matrix);
+    }
     std::vector<DWORD> zWrites;
+    std::vector<D3DXMATRIX> worlds;
 };
 
 }  // namespace
@@ -499,6 +504,26 @@ TEST(FishDraw, BodyAndFinsOfOneFish) {
         group->DrawOne(&device, 1);
         EXPECT_EQ(device.Count("DrawIndexedPrimitive"), c.draws) << c.species;
         EXPECT_EQ(device.zWrites, (std::vector<DWORD>{FALSE, TRUE})) << c.species;
+
+        // The first pectoral sits at its attachment point, scaled by the size,
+        // and flaps: another tail beat (fin phase for the tiger) turns it.
+        CFish* f = group->GetFish(1);
+        ASSERT_GE(device.worlds.size(), 3u);
+        const D3DXMATRIX& a = f->GetAttachmentMatrices()[0];
+        D3DXMATRIX fin = device.worlds[1];
+        EXPECT_NEAR(fin._41, a._41 * f->size + f->position.x, 1e-6f);
+        EXPECT_NEAR(fin._43, a._43 * f->size + f->position.z, 1e-6f);
+        f->tailBeat = 0;
+        f->finPhaseA = 0;
+        device.worlds.clear();
+        group->DrawOne(&device, 1);
+        D3DXMATRIX rest = device.worlds[1];
+        f->tailBeat = 21;
+        f->finPhaseA = 180;
+        device.worlds.clear();
+        group->DrawOne(&device, 1);
+        EXPECT_GT(std::fabs(device.worlds[1]._11 - rest._11) + std::fabs(device.worlds[1]._13 - rest._13), 1e-3f)
+            << c.species;
         group.reset();
     }
     // A tiger angel loaded without fins draws its body alone.
