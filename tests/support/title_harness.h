@@ -85,3 +85,10 @@ private:
 std::string TitleDataFolder();
 // Sets the frame clock as if a frame had just been ticked at `now`.
 void TitleSetFrameTime(DWORD now);
+
+// Draws one frame as the application does after the tank: clear to black,
+// the device state the tank scene leaves, a cleared depth buffer, then the
+// scene; reads the back buffer back (0xAARRGGBB, top row first). False when
+// the pixels cannot be read.
+bool TitleDrawFrame(IDirect3DDevice8* device, CScene* scene, std::vector<uint32_t>* pixels, int* width,
+                    int* height);
