@@ -256,7 +256,11 @@ TEST_F(WorldCollision, BadInputFailsCleanly) {
     ASSERT_TRUE(WorldWriteFile(folder + "cut.x", BoxXFile(false).substr(0, 120)));
     EXPECT_EQ(mesh.Build(&device, (folder + "cut.x").c_str()), 0);
     EXPECT_EQ(mesh.GetFaceCount(), 0);
-    // An index past the vertex count keeps nothing.
+    // An index past the vertex count keeps nothing, from a file or not.
+    std::string forged = BoxXFile(false);
+    forged.replace(forged.find(" 3;3,6,2;"), 9, " 3;3,6,8;");
+    ASSERT_TRUE(WorldWriteFile(folder + "forged.x", forged));
+    EXPECT_EQ(mesh.Build(&device, (folder + "forged.x").c_str()), 0);
     const D3DXVECTOR3 p[3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
     const WORD bad[3] = {0, 1, 3};
     EXPECT_EQ(mesh.BuildFromTriangles(p, 3, bad, 1), 0);
