@@ -205,6 +205,20 @@ void Run(int w, int h, const char* data) {
     std::printf("  update + render:                        mean %8.1f us, p95 %8.1f us  (goal <= 20000 us)\n",
                 wholeStats.Mean(), wholeStats.Percentile(0.95));
     std::printf("  Present (waits for the frame):          mean %8.1f us\n", present.Mean());
+
+    // The care models and the creatures' step alone, without camera keys,
+    // overlays, messages and HUD.
+    Stats pure;
+    CSpecies* groups[kSpeciesCount];
+    for (int s = 0; s < kSpeciesCount; ++s) groups[s] = tank->GetSpecies(s);
+    for (int i = 0; i < frames; ++i) {
+        Clock::time_point a = Clock::now();
+        StepCareModels(tank->GetWaterModel(), tank->GetAlgaeModel(), tank->GetTemperatureModel(), &t.tank, 20.0f);
+        StepTankCreatures(groups, &t.tank, &t.playState, 20);
+        pure.Add(Micros(Clock::now() - a));
+    }
+    std::printf("  care models + creatures' step alone:    mean %8.1f us, p95 %8.1f us\n", pure.Mean(),
+                pure.Percentile(0.95));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "aquarium/message_texts.h"
 #include "aquarium/species_tables.h"
+#include "aquarium/tank_hud.h"
 #include "aquarium/tank_scene.h"
 #include "device/frame_clock.h"
 #include "platform/random.h"
@@ -325,6 +326,35 @@ TEST_F(TankSceneDraw, DeviceLossRestoresEveryMember) {
     EXPECT_NEAR(LitFraction(after), litBefore, 0.1);
     // The backdrop band left of the tank's middle looks as before.
     EXPECT_NEAR(MeanBrightness(after, 10, 40, 60, 90), MeanBrightness(before, 10, 40, 60, 90), 25.0);
+}
+
+TEST_F(TankSceneDraw, HudFadesWithTheScreensAndFollowsTheCoins) {
+    Build(0);
+    h.tank.coins = 7;
+    // Built invisible; the pre-game settings screen does not fade it in.
+    tank->OnSceneChange(SceneSettings, 1, 1);
+    h.Frame(20);
+    EXPECT_FLOAT_EQ(tank->m_hudCaption.GetPhase(), 0.0f);
+    EXPECT_EQ(tank->m_coinDisplay.GetValue(), 7u);
+    // The medal spins once for the starting coins, then rests on frame 0.
+    for (int i = 0; i < 20; ++i) h.Frame(20);
+    EXPECT_EQ(tank->m_medal.IsSpinning(), 0);
+    EXPECT_EQ(tank->m_medal.GetFrame(), 0);
+
+    tank->OnSceneChange(SceneFishShop, 1, 0);
+    for (int i = 0; i < 10; ++i) {
+        h.Frame(20);
+        const DWORD expected = HudCoinFadeColor(tank->m_hudPanel.GetPhase());
+        EXPECT_EQ(tank->m_coinDisplay.vertices[0].diffuse, expected) << i;
+    }
+    // A coin gained spins the medal.
+    h.tank.coins = 8;
+    h.Frame(20);
+    EXPECT_EQ(tank->m_medal.IsSpinning(), 1);
+    EXPECT_EQ(tank->m_coinDisplay.GetValue(), 8u);
+    // Leaving the shop without changes rebuilds nothing.
+    tank->OnSceneChange(SceneFishShop, 0, 0);
+    EXPECT_EQ(tank->IsHudInteractive(), 0);
 }
 
 // Damaged or missing media: Init returns 0, and the half-built scene is
