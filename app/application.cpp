@@ -10,6 +10,8 @@
 #include "platform/d3d8.h"
 #include "platform/random.h"
 #include "platform/win32.h"
+#include "screens/start_menu_scene.h"
+#include "screens/title_scene.h"
 
 CApplication g_app;
 
@@ -230,10 +232,13 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
 int CApplication::CreateScene(int id, CScene** slot) {
     CScene* scene = nullptr;
     switch (id) {
-        // TODO(wire): each case becomes scene = new (std::nothrow) C...Scene; until a scene class
-        //             exists its creation fails like a failed allocation.
-        case SceneTitle:         // CTitleScene
-        case SceneStartMenu:     // CStartMenuScene
+        // The scenes not built yet fail like a failed allocation.
+        case SceneTitle:
+            scene = new (std::nothrow) CTitleScene;
+            break;
+        case SceneStartMenu:
+            scene = new (std::nothrow) CStartMenuScene;
+            break;
         case SceneSettings:      // CSettingsScene
         case SceneFishShop:      // CFishShopScene
         case SceneTankSetup:     // CTankSetupScene
