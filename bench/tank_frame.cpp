@@ -219,6 +219,22 @@ void Run(int w, int h, const char* data) {
     }
     std::printf("  care models + creatures' step alone:    mean %8.1f us, p95 %8.1f us\n", pure.Mean(),
                 pure.Percentile(0.95));
+
+    // The murk overlay rewrites its vertex buffer whenever the level moves,
+    // that is on every step, right after the frame was submitted.
+    Stats murk;
+    for (int i = 0; i < frames; ++i) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->BeginScene();
+        tank->Render(device);
+        device->EndScene();
+        Clock::time_point a = Clock::now();
+        tank->m_murkOverlay.SetLevel(0.1f + 0.0001f * (float)(i % 1000));
+        murk.Add(Micros(Clock::now() - a));
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    std::printf("  of which a murk level change after a draw: mean %8.1f us, p95 %8.1f us\n", murk.Mean(),
+                murk.Percentile(0.95));
 }
 
 }  // namespace
