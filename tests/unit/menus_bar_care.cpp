@@ -1,0 +1,418 @@
+// The menu bar and the care menu: rows of pop icons opening one after another
+// and closing from the bottom up, the hovered item flipping, the selections the
+// screens act on, the bar's plates and the scenes its entries lead to.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/records.h"
+#include "app/scene.h"
+#include "device/frame_clock.h"
+#include "platform/win32.h"
+#include "tests/support/ui_fakes.h"
+#include "ui/care_menu.h"
+#include "ui/menu_bar.h"
+
+namespace {
+
+// Steps the frame clock and the menu in 1 ms updates up to `until`.
+template <class Menu>
+void RunTo(Menu& menu, DWORD& now, DWORD until) {
+    while (now < until) {
+        ++now;
+        g_frameClock.now = now;
+        menu.Update(now);
+    }
+}
+
+// Frame time (ms after the start) at which each of the first n entries was
+// first counted as fully shown.
+template <class Menu>
+std::vector<DWORD> OpeningSteps(Menu& menu, DWORD& now, int n) {
+    std::vector<DWORD> at;
+    const DWORD start = now;
+    int seen = menu.cursor;
+    while ((int)at.size() < n && now - start < 5000) {
+        RunTo(menu, now, now + 1);
+        while (menu.cursor > seen) {
+            ++seen;
+            at.push_back(now - start);
+        }
+    }
+    return at;
+}
+
+class MenusBar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_frameClock.now = 0;
+        SetCursorPos(-100, -100);  // off every item
+    }
+    // A bar fully open on the given screen at `now`.
+    void OpenBar(int screen) {
+        bar.Init(nullptr, 640, 480, screen);
+        bar.Open(now);
+        RunTo(bar, now, now + 1000);
+        ASSERT_EQ(bar.state, MenuOpen);
+    }
+    CMenuBar bar;
+    DWORD now = 1000;
+};
+
+}  // namespace
+
+TEST_F(MenusBar, OpensOneEntryAfterAnotherAndClosesFromTheBottom) {
+    const struct {
+        int screen, count;
+    } cases[] = {{MenuBarTankView, 6}, {MenuBarSettings, 7}};
+    for (const auto& c : cases) {
+        bar.Init(nullptr, 640, 480, c.screen);
+        EXPECT_TRUE(bar.IsClosed());
+        EXPECT_EQ(bar.count, c.count);
+        EXPECT_EQ(bar.GetSelected(), kMenuBarNone);
+        const DWORD start = now;
+        bar.Open(now);
+        EXPECT_EQ(bar.state, MenuOpening);
+        EXPECT_EQ(bar.exitItem.state, PopIconGrowing);
+        std::vector<DWORD> at = OpeningSteps(bar, now, c.count);
+        ASSERT_EQ((int)at.size(), c.count);
+        for (int k = 0; k < c.count; ++k) EXPECT_EQ(at[k], 125u * (k + 1)) << c.screen << " entry " << k;
+        EXPECT_EQ(bar.state, MenuOpen);
+        EXPECT_EQ(now - start, 125u * c.count);
+        EXPECT_FLOAT_EQ(bar.icons[6].GetScale(), c.count == 7 ? 1.0f : 0.0f);  // no toggle on the tank view
+
+        // Open on an open bar does nothing.
+        bar.Open(now);
+        EXPECT_EQ(bar.state, MenuOpen);
+
+        const DWORD closeAt = now;
+        bar.Close(now);
+        EXPECT_EQ(bar.state, MenuClosing);
+        EXPECT_EQ(bar.cursor, c.count - 1);
+        // 62.5 ms per entry: each hide ends at the first update at or past it.
+        RunTo(bar, now, closeAt + 63u * c.count - 1);
+        EXPECT_EQ(bar.state, MenuClosing);
+        RunTo(bar, now, closeAt + 63u * c.count);
+        EXPECT_TRUE(bar.IsClosed());
+        EXPECT_EQ(bar.cursor, 0);
+        for (int k = 0; k < c.count; ++k) EXPECT_FLOAT_EQ(bar.icons[k].GetScale(), 0.0f);
+        // The exit item is not hidden, only no longer drawn.
+        EXPECT_FLOAT_EQ(bar.exitItem.GetScale(), 1.0f);
+        bar.Close(now);
+        EXPECT_TRUE(bar.IsClosed());
+    }
+}
+
+TEST_F(MenusBar, CloseWaitsForTwoEntriesAndOpenTurnsAClosingBarAround) {
+    bar.Init(nullptr, 640, 480, MenuBarFishShop);
+    const DWORD start = now;
+    bar.Open(now);
+    RunTo(bar, now, start + 60);  // first entry growing
+    bar.Close(now);
+    EXPECT_EQ(bar.state, MenuOpening);
+    RunTo(bar, now, start + 200);  // second entry growing
+    bar.Close(now);
+    EXPECT_EQ(bar.state, MenuOpening);
+    RunTo(bar, now, start + 300);  // third entry growing: entry 1 starts to hide
+    bar.Close(now);
+    EXPECT_EQ(bar.state, MenuClosing);
+    EXPECT_EQ(bar.cursor, 1);
+    EXPECT_EQ(bar.GetDrawnCount(), 2);
+    RunTo(bar, now, now + 20);
+    bar.Open(now);  // turns entry 1 around and goes on downward
+    EXPECT_EQ(bar.state, MenuOpening);
+    RunTo(bar, now, now + 2000);
+    EXPECT_EQ(bar.state, MenuOpen);
+    EXPECT_EQ(bar.cursor, 7);
+}
+
+TEST_F(MenusBar, HoverFollowsThePanelAndTheExitItem) {
+    OpenBar(MenuBarSettings);
+    const struct {
+        float x, y;
+        int entry;
+    } cases[] = {
+        {584, 70, 0},     {639.9f, 126, 0}, {600, 127, 1},   {600, 240, 2}, {600, 241, 3},
+        {600, 380, 5},    {600, 420, 6},
+        {600, 300, 7},    // settings' own icon: disabled
+        {640, 100, 7},    // right edge of the panel is outside; the exit item is not there
+        {583, 100, 7},    {600, 437.9f, 6},
+        {600, 438, 7},    // just below the panel, above the exit item
+        {600, 462, -1},   {640, 480, -1},  // the exit item's box includes both edges
+        {600, 481, 7},
+    };
+    for (const auto& c : cases) {
+        bar.Hover(c.x, c.y, now);
+        EXPECT_EQ(bar.GetSelected(), c.entry) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(MenusBar, TheHoveredIconFlipsAndFlipsBackOnceIdle) {
+    OpenBar(MenuBarSettings);
+    // The current screen's icon shows its second face and has no plate.
+    EXPECT_EQ(bar.icons[4].shownImage, 1);
+    EXPECT_FALSE(bar.icons[4].IsFlipped());
+    bar.Hover(600, 130, now);  // entry 1
+    EXPECT_EQ(bar.GetSelected(), 1);
+    EXPECT_EQ(bar.icons[1].state, PopIconShrinking);
+    RunTo(bar, now, now + 190);
+    EXPECT_TRUE(bar.icons[1].IsFlipped());
+    bar.Hover(600, 130, now);  // staying: no new flip
+    EXPECT_FALSE(bar.icons[1].IsAnimating());
+    bar.Hover(600, 380, now);  // entry 5, the dimmed blank, flips like the others
+    EXPECT_EQ(bar.GetSelected(), 5);
+    RunTo(bar, now, now + 1);
+    EXPECT_TRUE(bar.icons[1].IsAnimating());  // flipping back
+    RunTo(bar, now, now + 200);
+    EXPECT_FALSE(bar.icons[1].IsFlipped());
+    EXPECT_TRUE(bar.icons[5].IsFlipped());
+
+    // The exit item flips while hovered and back when left.
+    bar.Hover(600, 470, now);
+    EXPECT_EQ(bar.GetSelected(), kMenuBarExitItem);
+    RunTo(bar, now, now + 200);
+    EXPECT_TRUE(bar.exitItem.IsFlipped());
+    bar.Hover(0, 0, now);
+    RunTo(bar, now, now + 200);
+    EXPECT_FALSE(bar.exitItem.IsFlipped());
+}
+
+TEST_F(MenusBar, CloseLeavesNothingSelected) {
+    // On the tank view the count (6) would name the toggle entry.
+    OpenBar(MenuBarTankView);
+    bar.Hover(600, 200, now);
+    EXPECT_EQ(bar.GetSelected(), 2);
+    bar.Close(now);
+    EXPECT_EQ(bar.GetSelected(), kMenuBarNone);
+}
+
+TEST_F(MenusBar, AnEntryPoppingInUnderARestingPointerIsHoveredAtOnce) {
+    SetCursorPos(600, 200);  // entry 2; no window, so screen = client
+    bar.Init(nullptr, 640, 480, MenuBarEncyclopedia);
+    const DWORD start = now;
+    bar.Open(now);
+    RunTo(bar, now, start + 374);
+    EXPECT_EQ(bar.GetSelected(), kMenuBarNone);
+    RunTo(bar, now, start + 375);  // entry 2 fully shown
+    EXPECT_EQ(bar.GetSelected(), 2);
+    EXPECT_EQ(bar.icons[2].state, PopIconShrinking);
+    // A closed bar still answers for its exit item.
+    CMenuBar closed;
+    closed.Init(nullptr, 640, 480, MenuBarTankSetup);
+    SetCursorPos(610, 470);
+    EXPECT_TRUE(closed.HoverAtCursor());
+    EXPECT_EQ(closed.GetSelected(), kMenuBarExitItem);
+}
+
+TEST_F(MenusBar, DrawsShownEntriesThenPlatesUntextured) {
+    UiFakeDevice device;
+    Media2dFakeTexture texture(4, 4);
+    IDirect3DBaseTexture8* sheet = &texture;
+    bar.Init(nullptr, 640, 480, MenuBarSettings);
+    bar.Draw(&device, sheet);
+    EXPECT_TRUE(device.draws.empty());  // closed
+
+    OpenBar(MenuBarSettings);
+    bar.Hover(600, 130, now);  // entry 1 flips: no plate over it
+    RunTo(bar, now, now + 200);
+    device.draws.clear();
+    bar.Draw(&device, sheet);
+    // exit item, 7 entries, plates 0, 2, 3, 5 (4 is the current screen, 1 is flipped).
+    ASSERT_EQ(device.draws.size(), 1u + 7u + 4u);
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(device.draws[i].texture, sheet) << i;
+    EXPECT_FLOAT_EQ(device.draws[0].vertices[0].y, 462.0f);  // the exit item first
+    const float plateTops[4] = {70, 184, 241, 355};
+    for (size_t i = 0; i < 4; ++i) {
+        const UiDraw& d = device.draws[8 + i];
+        EXPECT_EQ(d.texture, nullptr);
+        ASSERT_EQ(d.vertices.size(), 4u);
+        EXPECT_FLOAT_EQ(d.vertices[0].y, plateTops[i]);
+        EXPECT_FLOAT_EQ(d.vertices[3].y, plateTops[i] + 56.0f);
+        EXPECT_EQ(d.vertices[0].diffuse, i == 3 ? 0x2f50005au : 0xcd50005au);
+    }
+    EXPECT_FLOAT_EQ(device.draws[7].vertices[0].y, 412.0f);  // the toggle item
+    EXPECT_EQ(device.draws[6].vertices[0].diffuse, 0x2fffffffu);  // entry 5 dimmed
+}
+
+TEST_F(MenusBar, PlatesGrowWithTheirIcons) {
+    UiFakeDevice device;
+    bar.Init(nullptr, 640, 480, MenuBarTankView);
+    bar.Open(now);
+    RunTo(bar, now, now + 50);  // entry 0 at 0.4
+    bar.Draw(&device, nullptr);
+    ASSERT_EQ(device.draws.size(), 3u);  // exit item, entry 0, plate 0
+    const UiDraw& icon = device.draws[1];
+    const UiDraw& plate = device.draws[2];
+    EXPECT_NEAR(icon.vertices[2].y - icon.vertices[0].y, 56.0f * 0.4f, 1e-3);
+    EXPECT_FLOAT_EQ(plate.vertices[0].y, icon.vertices[0].y);
+    EXPECT_FLOAT_EQ(plate.vertices[2].y, icon.vertices[2].y);
+    EXPECT_EQ(plate.vertices[0].diffuse, 0xcd800040u);
+}
+
+TEST(MenusBarChoice, EntriesLeadToTheirScenesAndTheExitItemAsksToQuit) {
+    const struct {
+        int entry;
+        int finishes, scene, quit, toolbar;
+    } cases[] = {
+        {-1, 0, -5, 1, 0},
+        {0, 1, SceneTankView, 0, 1},
+        {1, 1, SceneFishShop, 0, 0},
+        {2, 1, SceneTankSetup, 0, 0},
+        {3, 1, SceneEncyclopedia, 0, 0},
+        {4, 1, SceneSettings, 0, 0},
+        {5, 0, -5, 0, 0},
+        {6, 1, SceneTankView, 0, 0},
+        {7, 0, -5, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PlayStateRecord play;
+        int scene = -5;
+        EXPECT_EQ(TakeMenuBarChoice(c.entry, &play, &scene), c.finishes) << c.entry;
+        EXPECT_EQ(scene, c.scene) << c.entry;
+        EXPECT_EQ(play.quitRequest, c.quit) << c.entry;
+        EXPECT_EQ(play.goToToolbar, c.toolbar) << c.entry;
+    }
+    const int table[7] = {8, 4, 5, 6, 2, 0, 8};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(g_menuBarScenes[k], table[k]);
+}
+
+// ---------------------------------------------------------------- care menu
+
+TEST(MenusCare, FullAndShortMenusHaveTheirItemsInPlace) {
+    CCareMenu full, paused;
+    full.Init(640, 480, 0);
+    paused.Init(640, 480, 1);
+    ASSERT_EQ(full.count, 5);
+    ASSERT_EQ(paused.count, 2);
+    EXPECT_EQ(full.hovered, 5);
+    EXPECT_EQ(paused.hovered, 2);
+    const float tops[5] = {70, 127, 184, 241, 298};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(full.order[i], i);
+        EXPECT_FLOAT_EQ(full.items[i].images[0].position.y, tops[i]);
+        EXPECT_FLOAT_EQ(full.items[i].images[0].size[1], i == 4 ? 26.0f : 56.0f);
+    }
+    EXPECT_EQ(paused.order[0], CareFeed);
+    EXPECT_EQ(paused.order[1], CareClose);
+    EXPECT_FLOAT_EQ(paused.items[1].images[0].position.y, 127.0f);
+    EXPECT_FLOAT_EQ(paused.items[1].images[0].size[1], 26.0f);
+    EXPECT_FLOAT_EQ(paused.items[1].images[0].vertices[0].u, 176.0f / 511.0f);
+}
+
+TEST(MenusCare, OpensAt125MsPerItemAndClosesAt62AndAHalf) {
+    for (int shortMenu = 0; shortMenu < 2; ++shortMenu) {
+        CCareMenu menu;
+        menu.Init(640, 480, shortMenu);
+        DWORD now = 500;
+        menu.Open(now);
+        std::vector<DWORD> at = OpeningSteps(menu, now, menu.count);
+        ASSERT_EQ((int)at.size(), (int)menu.count);
+        for (int i = 0; i < menu.count; ++i) EXPECT_EQ(at[i], 125u * (i + 1)) << shortMenu;
+        EXPECT_EQ(menu.state, MenuOpen);
+        menu.Open(now);
+        EXPECT_EQ(menu.state, MenuOpen);
+
+        const DWORD closeAt = now;
+        menu.Close(now);
+        EXPECT_EQ(menu.state, MenuClosing);
+        RunTo(menu, now, closeAt + 63u * menu.count - 1);
+        EXPECT_FALSE(menu.IsClosed());
+        RunTo(menu, now, closeAt + 63u * menu.count);
+        EXPECT_TRUE(menu.IsClosed());
+        menu.Close(now);
+        EXPECT_TRUE(menu.IsClosed());
+        EXPECT_EQ(menu.cursor, 0);
+    }
+}
+
+TEST(MenusCare, CloseDuringAnOpeningAndOpenDuringAClose) {
+    CCareMenu menu;
+    menu.Init(640, 480, 0);
+    DWORD now = 0;
+    menu.Open(now);
+    RunTo(menu, now, 100);
+    menu.Close(now);  // the first item still growing
+    EXPECT_EQ(menu.state, MenuOpening);
+    RunTo(menu, now, 300);  // item 2 growing
+    menu.Close(now);
+    EXPECT_EQ(menu.state, MenuClosing);
+    EXPECT_EQ(menu.cursor, 1);  // item 1 hides; item 2 finishes growing undrawn
+    EXPECT_EQ(menu.GetDrawnCount(), 2);
+    RunTo(menu, now, 330);
+    menu.Open(now);
+    EXPECT_EQ(menu.state, MenuOpening);
+    RunTo(menu, now, 2000);
+    EXPECT_EQ(menu.state, MenuOpen);
+    EXPECT_EQ(menu.cursor, 5);
+}
+
+TEST(MenusCare, SelectionNamesOnlyShownItems) {
+    CCareMenu menu;
+    menu.Init(640, 480, 0);
+    DWORD now = 0;
+    menu.Open(now);
+    RunTo(menu, now, 260);  // items 0 and 1 shown, item 2 growing
+    ASSERT_EQ(menu.cursor, 2);
+    const struct {
+        float x, y;
+        int id;
+    } opening[] = {{600, 100, CareFeed}, {584, 183, CareChangeWater}, {600, 200, CareNone}, {600, 460, CareNone},
+                   {500, 100, CareNone}};
+    for (const auto& c : opening) {
+        menu.Hover(c.x, c.y, now);
+        EXPECT_EQ(menu.GetSelectedId(), c.id) << c.y;
+    }
+    RunTo(menu, now, 2000);
+    const struct {
+        float x, y;
+        int id;
+    } open[] = {{600, 200, CareRemoveAlgae}, {640, 241, CareHeater}, {600, 324, CareClose}, {600, 325, CareNone}};
+    for (const auto& c : open) {
+        menu.Hover(c.x, c.y, now);
+        EXPECT_EQ(menu.GetSelectedId(), c.id) << c.y;
+    }
+    EXPECT_EQ(menu.hovered, 5);
+
+    CCareMenu paused;
+    paused.Init(640, 480, 1);
+    now = 0;
+    paused.Open(now);
+    RunTo(paused, now, 1000);
+    const struct {
+        float y;
+        int id;
+    } shortCases[] = {{90, CareFeed}, {130, CareClose}, {200, CareNone}};
+    for (const auto& c : shortCases) {
+        paused.Hover(600, c.y, now);
+        EXPECT_EQ(paused.GetSelectedId(), c.id) << c.y;
+    }
+}
+
+TEST(MenusCare, MovingToTheNextItemFlipsTheFirstBack) {
+    CCareMenu menu;
+    menu.Init(640, 480, 0);
+    DWORD now = 0;
+    menu.Open(now);
+    RunTo(menu, now, 1000);
+    menu.Hover(600, 100, now);
+    EXPECT_EQ(menu.items[0].state, PopIconShrinking);
+    RunTo(menu, now, now + 50);
+    menu.Hover(600, 150, now);  // item 0 still flipping: its flip back waits
+    RunTo(menu, now, now + 150);
+    EXPECT_TRUE(menu.items[0].IsAnimating());  // flipping back
+    EXPECT_TRUE(menu.items[1].IsAnimating());
+    RunTo(menu, now, now + 400);
+    EXPECT_FALSE(menu.items[0].IsFlipped());
+    EXPECT_TRUE(menu.items[1].IsFlipped());
+
+    UiFakeDevice device;
+    menu.Draw(&device);
+    ASSERT_EQ(device.draws.size(), 5u);
+    EXPECT_FLOAT_EQ(device.draws[1].vertices[0].v, 60.0f / 511.0f);  // the second face
+    menu.Close(now);
+    RunTo(menu, now, now + 1000);
+    device.draws.clear();
+    menu.Draw(&device);
+    EXPECT_TRUE(device.draws.empty());
+}
