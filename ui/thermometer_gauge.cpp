@@ -30,7 +30,13 @@ DWORD FadeColor(float fade) { return ((DWORD)(int)(fade * 255.0f) << 24) | 0x00f
 }  // namespace
 
 CThermometerGauge::CThermometerGauge()
-    : value(0.0f), scaleLength(0.0f), fadeValue(0.0f), fadeState(GaugeFadeIdle), lastTime(0) {
+    : value(0.0f),
+      scaleLength(0.0f),
+      fadeValue(0.0f),
+      fadeState(GaugeFadeIdle),
+      lastTime(0),
+      fadeFrom(0.0f),
+      fadeStart(0) {
     std::memset(scaleVertices, 0, sizeof(scaleVertices));
     std::memset(markerVertices, 0, sizeof(markerVertices));
     std::memset(scaleOffsets, 0, sizeof(scaleOffsets));
@@ -105,15 +111,15 @@ void CThermometerGauge::MoveTo(float x, float y, float z) {
 void CThermometerGauge::Update(DWORD now) {
     const float before = fadeValue;
     if (fadeState == GaugeFadeIn || fadeState == GaugeFadeOut) {
-        const float step = (float)(now - lastTime) / kFadeMs;
+        const float run = (float)(now - fadeStart) / kFadeMs;
         if (fadeState == GaugeFadeIn) {
-            fadeValue += step;
+            fadeValue = fadeFrom + run;
             if (fadeValue >= 1.0f) {
                 fadeValue = 1.0f;
                 fadeState = GaugeFadeIdle;
             }
         } else {
-            fadeValue -= step;
+            fadeValue = fadeFrom - run;
             if (fadeValue <= 0.0f) {
                 fadeValue = 0.0f;
                 fadeState = GaugeFadeIdle;
@@ -121,7 +127,6 @@ void CThermometerGauge::Update(DWORD now) {
         }
         SetColor(FadeColor(fadeValue));
     }
-    // Each step of a fade is measured from the previous change.
     if (fadeValue != before) lastTime = now;
 }
 
@@ -138,11 +143,15 @@ void CThermometerGauge::SetColor(DWORD color) {
 void CThermometerGauge::FadeIn(DWORD now) {
     if (fadeState == GaugeFadeIn || fadeValue >= 1.0f) return;
     lastTime = now;
+    fadeFrom = fadeValue;
+    fadeStart = now;
     fadeState = GaugeFadeIn;
 }
 
 void CThermometerGauge::FadeOut(DWORD now) {
     if (fadeState == GaugeFadeOut || fadeValue <= 0.0f) return;
     lastTime = now;
+    fadeFrom = fadeValue;
+    fadeStart = now;
     fadeState = GaugeFadeOut;
 }

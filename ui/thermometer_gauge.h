@@ -45,4 +45,11 @@ public:
     float fadeValue;    // 0 invisible .. 1 opaque
     int fadeState;      // GaugeFadeState
     DWORD lastTime;     // frame time of the last change of the fade value
+
+private:
+    // Where the running fade started. The value is taken from these rather
+    // than summed frame by frame, so that a fade ends after exactly 300 ms
+    // whatever the frame rate (a float sum of steps falls short of 1).
+    float fadeFrom;
+    DWORD fadeStart;
 };
