@@ -9,6 +9,7 @@
 #include "media/transform.h"
 #include "platform/d3d8.h"
 #include "platform/random.h"
+#include "aquarium/tank_scene.h"
 #include "platform/win32.h"
 #include "screens/start_menu_scene.h"
 #include "screens/title_scene.h"
@@ -243,7 +244,8 @@ int CApplication::CreateScene(int id, CScene** slot) {
         case SceneFishShop:      // CFishShopScene
         case SceneTankSetup:     // CTankSetupScene
         case SceneEncyclopedia:  // CEncyclopediaScene
-        case SceneTank:          // CTankScene
+        case SceneTank:
+            scene = new (std::nothrow) CTankScene;
             break;
         case SceneTankView:  // CTankViewScene
             m_sceneContext.preGame = 0;

@@ -181,11 +181,12 @@ void CSpecies::DecayHealth(int dt, int* coins, int* count) {
     while (i < GetCount()) {
         CCreature* c = GetCreature(i);
         c->growth.Advance(dt, g_speciesGrowthStages[species], coins);
-        // A long pause makes the loss pass the range of an int: it saturates,
-        // and the creature dies.
-        double loss = std::trunc((double)dt * (double)rate);
-        double left = (double)c->health - loss;
-        if (left < 0.0) {
+        // The loss is the float product of the whole ms and the rate, as the
+        // health figures are tuned to. A long pause makes it pass the range of
+        // an int: it saturates, and the creature dies.
+        float loss = std::trunc((float)dt * rate);
+        double left = (double)c->health - (double)loss;
+        if (loss >= 2147483648.0f || left < 0.0) {
             c->health = left < -2147483648.0 ? (-2147483647 - 1) : (int)left;
             Remove(i);
             if (count) *count -= 1;

@@ -192,7 +192,7 @@ bool E2eSession::Screenshot(E2eScreenshot* out) const {
     if (!Geometry(&x, &y, &w, &h)) return false;
     std::string file = m_folder + "/shot.ppm";
     std::ostringstream cmd;
-    cmd << "import -window root -crop " << w << "x" << h << "+" << x << "+" << y << " +repage ppm:'" << file
+    cmd << "import -window root -depth 8 -crop " << w << "x" << h << "+" << x << "+" << y << " +repage ppm:'" << file
         << "' 2>/dev/null";
     E2eRun(cmd.str());
     return ReadPpm(file, out);
