@@ -62,6 +62,19 @@ std::unique_ptr<CApplication> MakeApp() {
     c.tankScene = &app->m_tankScene;
     c.previousId = &app->m_previousId;
     c.keyboard = &app->m_keyboard;
+    c.device = &app->m_renderDevice;
+    c.meshCacheA = &app->m_meshCacheA;
+    c.meshCacheB = &app->m_meshCacheB;
+    c.fishBodies = &app->m_fishBodies;
+    c.vertexBuffers1 = &app->m_vertexBuffers1;
+    c.vertexBuffers2 = &app->m_vertexBuffers2;
+    c.shaders = &app->m_shaders;
+    c.saveData = &app->m_saveData;
+    c.interfaceTextures = &app->m_interfaceTextures;
+    c.tankTextures = &app->m_tankTextures;
+    c.sound = &app->m_sound;
+    c.fadeOverlay = &app->m_fadeOverlay;
+    c.glyphText = &app->m_glyphText;
     app->m_initialised = 1;
     DrainQuit();
     return app;
@@ -89,12 +102,12 @@ TEST(AppApplication, SceneSwitchGoesBackToThePreviousScene) {
     // -1 returns to the previous id, and the scene left becomes the previous one.
     EXPECT_EQ(app->m_currentId, SceneStartMenu);
     EXPECT_EQ(app->m_previousId, SceneSettings);
-    // No scene class is built into the factory here, so the change fails:
-    // the slot stays empty and frames go on with the tank scene alone.
-    EXPECT_EQ(app->m_currentScene, nullptr);
+    // Whether the new scene could start without a device or not, the frame
+    // went on with the tank scene.
     EXPECT_EQ(tankLog.updates, 1);
 
     // A second -1 alternates between the two.
+    delete app->m_currentScene;
     s = Install(app.get(), &app->m_currentScene, &log);
     s->Finish(SCENE_PREVIOUS);
     app->RunFrame();
@@ -102,12 +115,27 @@ TEST(AppApplication, SceneSwitchGoesBackToThePreviousScene) {
     EXPECT_EQ(app->m_previousId, SceneStartMenu);
 
     // An explicit id is taken as it is.
+    delete app->m_currentScene;
     s = Install(app.get(), &app->m_currentScene, &log);
     s->Finish(SceneFishShop);
     app->RunFrame();
     EXPECT_EQ(app->m_currentId, SceneFishShop);
     EXPECT_EQ(app->m_previousId, SceneSettings);
     EXPECT_EQ(tankLog.updates, 3);
+}
+
+TEST(AppApplication, AFailedSceneInitLeavesTheSlotEmptyAndFramesGoOn) {
+    auto app = MakeApp();
+    CallLog log, tankLog;
+    Install(app.get(), &app->m_tankScene, &tankLog);
+    FakeScene* s = Install(app.get(), &app->m_currentScene, &log);
+    // The title cannot find its sheets without a device and interface pack.
+    s->Finish(SceneTitle);
+    app->RunFrame();
+    EXPECT_EQ(app->m_currentId, SceneTitle);
+    EXPECT_EQ(app->m_currentScene, nullptr);
+    app->RunFrame();
+    EXPECT_EQ(tankLog.updates, 2);
 }
 
 TEST(AppApplication, UpdateOrderAndQuitHandOver) {
