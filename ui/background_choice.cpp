@@ -1,0 +1,44 @@
+#include "ui/background_choice.h"
+
+#include "media/sound_set.h"
+#include "ui/sheet_layout.h"
+
+namespace {
+
+const float kPositions[kBackgroundChoiceCount][2] = {{0, 241}, {0, 298}, {0, 355}, {57, 241}, {57, 298}, {57, 355}};
+
+}  // namespace
+
+CBackgroundChoice::CBackgroundChoice() : hovered(0), hoverChanged(0) {}
+
+void CBackgroundChoice::Init(float screenWidth, float screenHeight, int index) {
+    const sheet_layout::SheetRect& a = sheet_layout::kBackgroundChoice[index];
+    const sheet_layout::SheetRect& b = sheet_layout::kBackgroundChoiceLit[index];
+    const PopIconLayoutRecord layout = {(float)a.x, (float)a.y, (float)a.w, (float)a.h,
+                                        (float)b.x, (float)b.y, (float)b.w, (float)b.h,
+                                        kPositions[index][0], kPositions[index][1], 0.0f};
+    icon.Init(screenWidth, screenHeight, layout, 0xffffffff, 0, 0, 511.0f, 511.0f);
+    hovered = 0;
+    hoverChanged = 0;
+}
+
+void CBackgroundChoice::Draw(IDirect3DDevice8* device) { icon.Draw(device); }
+
+int CBackgroundChoice::Hover(float x, float y, CSoundSet* sound) {
+    const int hit = icon.HitTest(x, y);
+    hoverChanged = hit != hovered;
+    if (hoverChanged && hit && sound) sound->PlayEffect(SoundEffect::Window, 0);
+    hovered = hit;
+    return hit;
+}
+
+int CBackgroundChoice::Click(float x, float y, CSoundSet* sound, DWORD now) {
+    const int hit = icon.HitTest(x, y);
+    hoverChanged = hit != hovered;
+    if (hit) {
+        icon.Flip(now, 0);
+        if (sound) sound->PlayEffect(SoundEffect::Decide, 0);
+    }
+    hovered = hit;
+    return hit;
+}
