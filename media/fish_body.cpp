@@ -328,10 +328,26 @@ void CFishBody::Deform(CDynamicVertexBuffer* buffer, const D3DXMATRIX* boneMatri
         D3DXMatrixTranslation(&toOrigin, -bone.reference._41, -bone.reference._42, -bone.reference._43);
         D3DXMatrixMultiply(&m, &toOrigin, &boneMatrices[b]);
 
+        // Bone matrices are rigid moves, so w stays 1: the transform is done
+        // inline here, the hottest loop of a full tank. A matrix with a
+        // projective part takes the general path.
+        const bool affine = m._14 == 0.0f && m._24 == 0.0f && m._34 == 0.0f && m._44 == 1.0f;
         for (DWORD j = 0; j < bone.vertexCount; ++j) {
             WORD v = bone.vertices[j];
             const MeshVertex& ref = m_referenceVertices[v];
             MeshVertex& dst = out[v];
+            if (affine) {
+                const float x = ref.x, y = ref.y, z = ref.z, nx = ref.nx, ny = ref.ny, nz = ref.nz;
+                dst.x = x * m._11 + y * m._21 + z * m._31 + m._41;
+                dst.y = x * m._12 + y * m._22 + z * m._32 + m._42;
+                dst.z = x * m._13 + y * m._23 + z * m._33 + m._43;
+                dst.nx = nx * m._11 + ny * m._21 + nz * m._31;
+                dst.ny = nx * m._12 + ny * m._22 + nz * m._32;
+                dst.nz = nx * m._13 + ny * m._23 + nz * m._33;
+                dst.u = ref.u;
+                dst.v = ref.v;
+                continue;
+            }
             dst = ref;
             D3DXVECTOR3 position(ref.x, ref.y, ref.z), normal(ref.nx, ref.ny, ref.nz), result;
             D3DXVec3TransformCoord(&result, &position, &m);
