@@ -1,0 +1,118 @@
+// The tank view's interface on the real offscreen device with the generated
+// sheets (no tank behind it): the menu bar, the thermometer with its number,
+// the count panel's tab with the body culled while up and shown when down,
+// and the thermostat slider.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "screens/tank_view_scene.h"
+#include "tests/support/title_harness.h"
+#include "ui/sheet_layout.h"
+
+namespace {
+
+const DWORD kStart = 40000;
+
+struct TankViewDraw : ::testing::Test {
+    HWND window = nullptr;
+    IDirect3DDevice8* device = nullptr;
+    TitleHarness harness;
+    CTankViewScene* scene = nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    DWORD now = kStart;
+
+    void SetUp() override {
+        device = PlatformCreateTestDevice(640, 480, &window);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
+        TitleSetFrameTime(now);
+        scene = new CTankViewScene;
+        ASSERT_EQ(scene->Init(&harness.context), 1);
+        Move(300, 300);
+    }
+    void TearDown() override {
+        delete scene;
+        harness.interfaceTextures.FreeAll();
+        harness.renderDevice.Release();
+        if (device) device->Release();
+        if (window) PlatformDestroyTestWindow(window);
+    }
+    void Move(float x, float y) {
+        harness.playState.cursorX = x;
+        harness.playState.cursorY = y;
+        scene->OnMouseMove(x, y, 0);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 20;
+            TitleSetFrameTime(now);
+            scene->Update();
+        }
+    }
+    void Draw() {
+        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
+        ASSERT_EQ(width, 640);
+        ASSERT_EQ(height, 480);
+        std::string message;
+        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
+    }
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+    static int R(uint32_t c) { return (int)((c >> 16) & 0xff); }
+    static int G(uint32_t c) { return (int)((c >> 8) & 0xff); }
+    static int B(uint32_t c) { return (int)(c & 0xff); }
+    // Pixels of the rectangle brighter than near black.
+    int Lit(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += (R(At(x, y)) + G(At(x, y)) + B(At(x, y)) > 60) ? 1 : 0;
+        return n;
+    }
+    // Pixels where channel a clearly exceeds channel b.
+    template <class A, class Bf>
+    int Dominant(int x0, int y0, int x1, int y1, A a, Bf b) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += a(At(x, y)) > b(At(x, y)) + 40 ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(TankViewDraw, TheInterfaceOverAnEmptyTankAndThePanelSlidDown) {
+    harness.tank.waterTemperature = 25.4f;
+    Frames(60);  // menu bar open, gauge and panel faded in
+    Draw();
+
+    // The tab: translucent white over black, about half grey.
+    const uint32_t tab = At(8, 60);
+    EXPECT_GT(R(tab), 100);
+    EXPECT_LT(R(tab), 160);
+    // The body is up: its reversed quad is culled, nothing below the tab.
+    EXPECT_EQ(Lit(60, 75, 128, 340), 0);  // right of the thermometer
+    // Menu bar icons down the right edge, the thermometer at the left.
+    EXPECT_GT(Lit(584, 70, 640, 126), 500);
+    EXPECT_GT(Lit(17, 77, 60, 260), 50);
+    // "25": the sample font paints 2 light green and 5 light magenta.
+    EXPECT_GT(Dominant(10, 269, 22, 285, G, R), 5);
+    EXPECT_GT(Dominant(22, 269, 34, 285, R, G), 5);
+    EXPECT_GT(Lit(37, 272, 52, 286), 3);  // the degree mark
+    // No slider yet.
+    EXPECT_EQ(Lit(136, 6, 410, 30), 0);
+
+    // Slide the body down and show the slider.
+    scene->OnLButtonDown(60, 59, MK_LBUTTON);
+    scene->slider.ShowAt(25.0f);
+    Frames(10);
+    Draw();
+    const uint32_t body = At(120, 330);
+    EXPECT_GT(G(body), 5);
+    EXPECT_LT(G(body), 30);
+    EXPECT_GT(Lit(8, 91, 42, 119), 100);  // species 0's picture
+    EXPECT_GT(Lit(138, 8, 150, 90), 500);  // the slider panel's left end
+    EXPECT_GT(Lit(263, 68, 280, 84), 50);  // the knob
+}
