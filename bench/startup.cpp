@@ -1,0 +1,186 @@
+// Start-up cost of the real program with the generated data: time from launch
+// to its window on screen (the first frame follows within one frame period),
+// its peak memory, and the CPU it uses per second once running. Runs on the
+// display in DISPLAY, or on a private Xvfb it starts itself.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+}
+
+std::string Run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string ProgramFolder() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return ".";
+    path[n] = '\0';
+    std::string s(path);
+    return s.substr(0, s.rfind('/'));
+}
+
+long StatusField(pid_t pid, const char* key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (in >> word) {
+        if (word == key) {
+            long v = -1;
+            in >> v;
+            return v;
+        }
+    }
+    return -1;
+}
+
+// User + system CPU time of a process in clock ticks.
+long long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t i = close + 2;
+    while (i < line.size()) {
+        size_t j = line.find(' ', i);
+        if (j == std::string::npos) j = line.size();
+        fields.push_back(line.substr(i, j - i));
+        i = j + 1;
+    }
+    if (fields.size() < 13) return -1;
+    return std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());  // utime, stime
+}
+
+pid_t StartXvfb(std::string* display) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string fd = std::to_string(fds[1]);
+        int null = open("/dev/null", 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               (char*)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[32] = {0};
+    ssize_t n = read(fds[0], buffer, sizeof(buffer) - 1);
+    close(fds[0]);
+    if (n <= 0) return -1;
+    *display = ":" + std::string(buffer, strcspn(buffer, "\n"));
+    return pid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    pid_t xvfb = -1;
+    if (!getenv("DISPLAY")) {
+        std::string display;
+        xvfb = StartXvfb(&display);
+        if (xvfb <= 0) {
+            std::printf("startup: no display and Xvfb could not be started\n");
+            return 0;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    const std::string folder = ProgramFolder();
+    const std::string program = folder + "/kairomi";
+    char pattern[] = "/tmp/kairomi-bench-XXXXXX";
+    const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
+
+    std::vector<long long> shown;
+    long peakKb = 0;
+    double cpuShare = 0;
+    for (int r = 0; r < runs; ++r) {
+        long long start = NowMs();
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_DATA_HOME", home.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("PLATFORM_NONINTERACTIVE", "1", 1);
+            int null = open("/dev/null", 1);
+            dup2(null, 2);
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            execl(program.c_str(), program.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        long long at = -1;
+        while (NowMs() - start < 10000) {
+            if (!Run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").empty()) {
+                at = NowMs() - start;
+                break;
+            }
+            int status;
+            if (waitpid(pid, &status, WNOHANG) == pid) break;
+            SleepMs(5);
+        }
+        if (at >= 0) {
+            shown.push_back(at);
+            if (r == 0) {
+                // The title runs its sequence: the CPU the paced loop takes per second.
+                SleepMs(1000);
+                long long t0 = CpuTicks(pid), w0 = NowMs();
+                SleepMs(3000);
+                long long t1 = CpuTicks(pid), w1 = NowMs();
+                cpuShare = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / ((w1 - w0) / 1000.0);
+            }
+            peakKb = std::max(peakKb, StatusField(pid, "VmHWM:"));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    Run("rm -rf '" + home + "'");
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+
+    if (shown.empty()) {
+        std::printf("startup: the program did not show its window\n");
+        return 0;
+    }
+    std::sort(shown.begin(), shown.end());
+    std::printf("startup: %zu runs, launch to window shown: median %lld ms, best %lld ms, worst %lld ms (goal under 1000 ms)\n",
+                shown.size(), shown[shown.size() / 2], shown.front(), shown.back());
+    std::printf("startup: peak memory %.1f MB (goal under 300 MB)\n", peakKb / 1024.0);
+    std::printf("startup: CPU while the title runs: %.1f %% of one core\n", cpuShare * 100.0);
+    return 0;
+}
