@@ -140,6 +140,16 @@ TEST_F(TankViewFixture, InitTellsTheTankAndEveryUpdateStepsItOnceWithActiveSet) 
     scene->Render(device);
     EXPECT_EQ(tank.huds, 1);
 
+    // A device reset runs Init again: the tank is told again, the slider is hidden.
+    scene->slider.ShowAt(30.0f);
+    tank.Take();
+    scene->RestoreDevice(device, &harness.context);
+    calls = tank.Take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "ApplySetup 1");
+    EXPECT_EQ(calls[1], "SceneChange 8 1 0");
+    EXPECT_FALSE(scene->slider.IsVisible());
+
     // Without a tank scene nothing is called and nothing fails.
     harness.tankScene = nullptr;
     Frame();
@@ -198,6 +208,23 @@ TEST_F(TankViewFixture, CareItemsChangeWaterRemoveAlgaeShowTheHeaterAndClose) {
         // The slider outlasts the menu.
         EXPECT_EQ(scene->slider.IsVisible(), c.sliderShown);
     }
+}
+
+TEST_F(TankViewFixture, WhileTheSimulationIsPausedTheCareMenuHasFeedAndClose) {
+    harness.settings.simulationPaused = 1;
+    OpenCareMenu();
+    EXPECT_EQ(scene->careMenu.count, 2);
+    Click(kColumnX, ItemY(0));
+    EXPECT_EQ(tank.Take("Care"), std::vector<std::string>{"Care 0"});
+    ASSERT_TRUE(RunUntil([&] { return scene->activeMenu == 0; }));
+
+    delete scene;
+    scene = new CTankViewScene;
+    OpenCareMenu();
+    Click(kColumnX, 70.0f + 57.0f + 13.0f);  // close, right below feed
+    EXPECT_TRUE(tank.Take("Care").empty());
+    EXPECT_EQ(scene->careMenu.state, MenuClosing);
+    EXPECT_EQ(scene->handOverRequest, 1);
 }
 
 TEST_F(TankViewFixture, HeaterDragToThirtyWritesThirtyOnRelease) {
