@@ -12,6 +12,7 @@
 #include "aquarium/tank_scene.h"
 #include "platform/win32.h"
 #include "screens/start_menu_scene.h"
+#include "screens/tank_view_scene.h"
 #include "screens/title_scene.h"
 
 CApplication g_app;
@@ -247,7 +248,8 @@ int CApplication::CreateScene(int id, CScene** slot) {
         case SceneTank:
             scene = new (std::nothrow) CTankScene;
             break;
-        case SceneTankView:  // CTankViewScene
+        case SceneTankView:
+            scene = new (std::nothrow) CTankViewScene;
             m_sceneContext.preGame = 0;
             break;
         default:
