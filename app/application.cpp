@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "aquarium/tank_scene.h"
 #include "platform/win32.h"
+#include "screens/encyclopedia_scene.h"
 #include "screens/start_menu_scene.h"
 #include "screens/tank_view_scene.h"
 #include "screens/title_scene.h"
@@ -241,10 +242,13 @@ int CApplication::CreateScene(int id, CScene** slot) {
         case SceneStartMenu:
             scene = new (std::nothrow) CStartMenuScene;
             break;
-        case SceneSettings:      // CSettingsScene
-        case SceneFishShop:      // CFishShopScene
-        case SceneTankSetup:     // CTankSetupScene
-        case SceneEncyclopedia:  // CEncyclopediaScene
+        case SceneSettings:  // CSettingsScene
+        case SceneFishShop:  // CFishShopScene
+        case SceneTankSetup:  // CTankSetupScene
+            break;
+        case SceneEncyclopedia:
+            scene = new (std::nothrow) CEncyclopediaScene;
+            break;
         case SceneTank:
             scene = new (std::nothrow) CTankScene;
             break;

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "aquarium/tank_scene.h"
+#include "screens/encyclopedia_scene.h"
+#include "screens/start_menu_scene.h"
+#include "screens/tank_view_scene.h"
+#include "screens/title_scene.h"
+
 #include "app/application.h"
 #include "app/main_window.h"
 #include "platform/win32.h"
@@ -280,6 +286,27 @@ TEST(AppApplication, FactoryRejectsUnknownIdsAndLeavesTheSlot) {
     app->CreateScene(SceneTankView, &slot);
     EXPECT_EQ(app->m_sceneContext.preGame, 0);  // for the rest of the run
     delete slot;
+}
+
+TEST(AppApplication, FactoryBuildsTheSceneOfEachId) {
+    auto app = MakeApp();
+    struct Row {
+        int id;
+        bool (*is)(CScene*);
+    };
+    const Row rows[] = {
+        {SceneTitle, [](CScene* s) { return dynamic_cast<CTitleScene*>(s) != nullptr; }},
+        {SceneStartMenu, [](CScene* s) { return dynamic_cast<CStartMenuScene*>(s) != nullptr; }},
+        {SceneEncyclopedia, [](CScene* s) { return dynamic_cast<CEncyclopediaScene*>(s) != nullptr; }},
+        {SceneTank, [](CScene* s) { return dynamic_cast<CTankScene*>(s) != nullptr; }},
+        {SceneTankView, [](CScene* s) { return dynamic_cast<CTankViewScene*>(s) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        CScene* slot = nullptr;
+        app->CreateScene(row.id, &slot);  // without a device the scene may not start
+        EXPECT_TRUE(slot && row.is(slot)) << "id " << row.id;
+        delete slot;
+    }
 }
 
 TEST(AppApplication, WindowProcedureRoutesCloseAndKeys) {
