@@ -12,6 +12,7 @@
 #include "aquarium/tank_scene.h"
 #include "platform/win32.h"
 #include "screens/encyclopedia_scene.h"
+#include "screens/settings_scene.h"
 #include "screens/start_menu_scene.h"
 #include "screens/tank_view_scene.h"
 #include "screens/title_scene.h"
@@ -242,7 +243,9 @@ int CApplication::CreateScene(int id, CScene** slot) {
         case SceneStartMenu:
             scene = new (std::nothrow) CStartMenuScene;
             break;
-        case SceneSettings:  // CSettingsScene
+        case SceneSettings:
+            scene = new (std::nothrow) CSettingsScene;
+            break;
         case SceneFishShop:  // CFishShopScene
         case SceneTankSetup:  // CTankSetupScene
             break;
