@@ -14,6 +14,7 @@
 #include "screens/encyclopedia_scene.h"
 #include "screens/settings_scene.h"
 #include "screens/start_menu_scene.h"
+#include "screens/tank_setup_scene.h"
 #include "screens/tank_view_scene.h"
 #include "screens/title_scene.h"
 
@@ -247,7 +248,9 @@ int CApplication::CreateScene(int id, CScene** slot) {
             scene = new (std::nothrow) CSettingsScene;
             break;
         case SceneFishShop:  // CFishShopScene
-        case SceneTankSetup:  // CTankSetupScene
+            break;
+        case SceneTankSetup:
+            scene = new (std::nothrow) CTankSetupScene;
             break;
         case SceneEncyclopedia:
             scene = new (std::nothrow) CEncyclopediaScene;

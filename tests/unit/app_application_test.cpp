@@ -6,6 +6,7 @@
 #include "aquarium/tank_scene.h"
 #include "screens/encyclopedia_scene.h"
 #include "screens/settings_scene.h"
+#include "screens/tank_setup_scene.h"
 #include "screens/start_menu_scene.h"
 #include "screens/tank_view_scene.h"
 #include "screens/title_scene.h"
@@ -299,6 +300,7 @@ TEST(AppApplication, FactoryBuildsTheSceneOfEachId) {
         {SceneTitle, [](CScene* s) { return dynamic_cast<CTitleScene*>(s) != nullptr; }},
         {SceneStartMenu, [](CScene* s) { return dynamic_cast<CStartMenuScene*>(s) != nullptr; }},
         {SceneSettings, [](CScene* s) { return dynamic_cast<CSettingsScene*>(s) != nullptr; }},
+        {SceneTankSetup, [](CScene* s) { return dynamic_cast<CTankSetupScene*>(s) != nullptr; }},
         {SceneEncyclopedia, [](CScene* s) { return dynamic_cast<CEncyclopediaScene*>(s) != nullptr; }},
         {SceneTank, [](CScene* s) { return dynamic_cast<CTankScene*>(s) != nullptr; }},
         {SceneTankView, [](CScene* s) { return dynamic_cast<CTankViewScene*>(s) != nullptr; }},
