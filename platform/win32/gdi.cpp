@@ -33,8 +33,8 @@ struct DeviceContext {
     HGDIOBJ selected;  // a memory DC's picture, or g_defaultBitmap
 };
 
-std::set<Bitmap*> g_bitmaps;
-std::set<DeviceContext*> g_contexts;
+std::set<Bitmap*>& g_bitmaps = *new std::set<Bitmap*>;
+std::set<DeviceContext*>& g_contexts = *new std::set<DeviceContext*>;
 
 Bitmap* AsBitmap(HGDIOBJ object) {
     Bitmap* b = reinterpret_cast<Bitmap*>(object);

@@ -22,7 +22,7 @@ struct CursorObject {
     SDL_Cursor* sdl;
 };
 
-std::map<int, CursorObject*> g_cursors;
+std::map<int, CursorObject*>& g_cursors = *new std::map<int, CursorObject*>;
 HCURSOR g_currentCursor = nullptr;
 int g_showCount = 0;
 

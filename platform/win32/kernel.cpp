@@ -57,7 +57,7 @@ struct KernelObject {
 // Handles are small numbers that are never reused, so a stale handle can
 // only fail, never reach another object.
 std::mutex g_objectsLock;
-std::map<uintptr_t, KernelObject*> g_objects;
+std::map<uintptr_t, KernelObject*>& g_objects = *new std::map<uintptr_t, KernelObject*>;
 uintptr_t g_nextHandle = 0x1000;
 
 HANDLE AddObject(KernelObject* object) {

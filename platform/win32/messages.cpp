@@ -15,7 +15,7 @@ namespace {
 // One queue for the program's one user-interface thread; other threads may
 // post to it.
 std::mutex g_queueLock;
-std::deque<MSG> g_queue;
+std::deque<MSG>& g_queue = *new std::deque<MSG>;
 bool g_quitPosted = false;
 int g_quitCode = 0;
 

@@ -37,12 +37,15 @@ std::string Fold(const char* name) {
     return s;
 }
 
-std::map<std::string, WindowClass> g_classes;
+// The window tables outlive every static: the application object is destroyed
+// after main returns, and releasing its device objects then still looks up
+// their windows (which by then only frees memory).
+std::map<std::string, WindowClass>& g_classes = *new std::map<std::string, WindowClass>;
 ATOM g_nextAtom = 0xC000;
 
 // Window handles are numbers that are never reused.
-std::map<uintptr_t, std::unique_ptr<Window>> g_windows;
-std::vector<HWND> g_order;  // creation order of live windows
+std::map<uintptr_t, std::unique_ptr<Window>>& g_windows = *new std::map<uintptr_t, std::unique_ptr<Window>>;
+std::vector<HWND>& g_order = *new std::vector<HWND>;  // creation order of live windows
 uintptr_t g_nextWindow = 0x10000;
 
 HWND g_activeWindow = nullptr;
