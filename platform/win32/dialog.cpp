@@ -464,7 +464,10 @@ void PressDefault(Dialog* d) {
     } else {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }
-    // A dialog that stays open would wait for a user who is not there.
+    // A dialog that stays open would wait for a user who is not there: it
+    // is closed as a user would close it, and failing that, taken down.
+    d = DialogOf(dialog);
+    if (d && !d->ended && !d->destroyed) SendMessageA(dialog, WM_CLOSE, 0, 0);
     d = DialogOf(dialog);
     if (d && !d->ended && !d->destroyed) {
         fprintf(stderr, "dialog %d: still open after OK; closing it\n", id);
