@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "tests/support/e2e_session.h"
+#include "ui/sheet_layout.h"
 
 namespace {
 
@@ -41,6 +43,47 @@ long PeakMemoryKb(pid_t pid) {
             break;
         }
         std::getline(in, key);
+    }
+    return value;
+}
+
+
+// Reads a number drawn with the sample digit fonts, whose digits each have a
+// colour of their own: bright pixels are sorted into columns of glyphs, and
+// each glyph takes the digit whose colour its pixels match most often.
+// Returns -1 when no digit is found.
+long ReadDigits(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
+    auto classify = [](uint32_t c) {
+        float r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
+        float m = std::max(r, std::max(g, b));
+        if (m < 150) return -1;
+        int best = -1;
+        float bestDistance = 0.05f;
+        for (int d = 0; d < 10; ++d) {
+            uint32_t k = sheet_layout::kDigitColours[d];
+            float kr = (k >> 16 & 0xff) / 255.0f, kg = (k >> 8 & 0xff) / 255.0f, kb = (k & 0xff) / 255.0f;
+            float dr = r / m - kr, dg = g / m - kg, db = b / m - kb;
+            float distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) bestDistance = distance, best = d;
+        }
+        return best;
+    };
+    long value = -1;
+    int votes[10] = {0};
+    bool inGlyph = false;
+    for (int x = x0; x <= x1; ++x) {
+        bool any = false;
+        for (int y = y0; x < x1 && y < y1; ++y) {
+            int d = classify(shot.At(x, y));
+            if (d >= 0) ++votes[d], any = true;
+        }
+        if (any) inGlyph = true;
+        if (!any && inGlyph) {
+            int digit = (int)(std::max_element(votes, votes + 10) - votes);
+            value = (value < 0 ? 0 : value * 10) + digit;
+            std::fill(votes, votes + 10, 0);
+            inGlyph = false;
+        }
     }
     return value;
 }
@@ -97,6 +140,29 @@ TEST_F(ProgramTest, StartsOnTheTitleAndLeadsToTheStartMenu) {
 
     session.Key("Escape");
     SleepMs(500);
+    session.Key("Escape");
+    int code = -1;
+    ASSERT_TRUE(session.WaitForExit(5000, &code));
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ProgramTest, TheStartMenuLeadsToTheTankViewWithItsCoins) {
+    ClickThroughTitle();
+    SleepMs(2500);
+    // The start menu acts on the button the pointer last hovered.
+    session.MoveTo(250, 190);
+    SleepMs(150);
+    session.MoveTo(300, 204);
+    SleepMs(200);
+    session.Click(302, 205);
+    SleepMs(2500);
+    E2eScreenshot shot;
+    ASSERT_TRUE(session.Screenshot(&shot));
+    EXPECT_LT(shot.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.5) << "the start menu has gone";
+    // The coin panel at the top right shows the 200 coins of a new tank.
+    EXPECT_EQ(ReadDigits(shot, 560, 20, 630, 55), 200);
+    session.Key("Escape");
+    SleepMs(300);
     session.Key("Escape");
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(5000, &code));
