@@ -583,8 +583,8 @@ LRESULT CALLBACK ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     }
     case WM_PAINT:
+        // The dialog draws its controls itself.
         ValidateRect(hwnd, nullptr);
-        Redraw(d);
         return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
