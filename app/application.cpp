@@ -12,6 +12,7 @@
 #include "aquarium/tank_scene.h"
 #include "platform/win32.h"
 #include "screens/encyclopedia_scene.h"
+#include "screens/fish_shop_scene.h"
 #include "screens/settings_scene.h"
 #include "screens/start_menu_scene.h"
 #include "screens/tank_setup_scene.h"
@@ -237,7 +238,6 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
 int CApplication::CreateScene(int id, CScene** slot) {
     CScene* scene = nullptr;
     switch (id) {
-        // The scenes not built yet fail like a failed allocation.
         case SceneTitle:
             scene = new (std::nothrow) CTitleScene;
             break;
@@ -247,7 +247,8 @@ int CApplication::CreateScene(int id, CScene** slot) {
         case SceneSettings:
             scene = new (std::nothrow) CSettingsScene;
             break;
-        case SceneFishShop:  // CFishShopScene
+        case SceneFishShop:
+            scene = new (std::nothrow) CFishShopScene;
             break;
         case SceneTankSetup:
             scene = new (std::nothrow) CTankSetupScene;

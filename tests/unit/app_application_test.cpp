@@ -5,6 +5,7 @@
 
 #include "aquarium/tank_scene.h"
 #include "screens/encyclopedia_scene.h"
+#include "screens/fish_shop_scene.h"
 #include "screens/settings_scene.h"
 #include "screens/tank_setup_scene.h"
 #include "screens/start_menu_scene.h"
@@ -300,6 +301,7 @@ TEST(AppApplication, FactoryBuildsTheSceneOfEachId) {
         {SceneTitle, [](CScene* s) { return dynamic_cast<CTitleScene*>(s) != nullptr; }},
         {SceneStartMenu, [](CScene* s) { return dynamic_cast<CStartMenuScene*>(s) != nullptr; }},
         {SceneSettings, [](CScene* s) { return dynamic_cast<CSettingsScene*>(s) != nullptr; }},
+        {SceneFishShop, [](CScene* s) { return dynamic_cast<CFishShopScene*>(s) != nullptr; }},
         {SceneTankSetup, [](CScene* s) { return dynamic_cast<CTankSetupScene*>(s) != nullptr; }},
         {SceneEncyclopedia, [](CScene* s) { return dynamic_cast<CEncyclopediaScene*>(s) != nullptr; }},
         {SceneTank, [](CScene* s) { return dynamic_cast<CTankScene*>(s) != nullptr; }},
