@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include "app/saver_dialog.h"
+#include "app/saver_preview.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +61,6 @@ CApplication::CApplication()
 CApplication::~CApplication() { Shutdown(); }
 
 int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent) {
-    (void)parent;  // only the preview (mode 4) uses it
 
     // 1. Folders. A path that does not fit its buffer fails the start.
     m_mouseInClient = 0;
@@ -106,17 +108,16 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
         DisplayModeEntry* list = new (std::nothrow) DisplayModeEntry[count > 0 ? count : 1];
         if (!list) return kCreateFailed;
         m_renderDevice.ListModes(list, &count);
-        // TODO(wire): CSaverSettingsDialog dialog; dialog.Open(instance, m_dataFolder, list, count,
-        //             mode == kModeSaverDialogModal); dialog.PumpMessages(); then delete[] list and
-        //             return kCreateDone. Until the dialog exists the start fails here.
+        CSaverSettingsDialog dialog;
+        dialog.Open(instance, m_dataFolder, list, count, mode == kModeSaverDialogModal);
+        dialog.PumpMessages();
         delete[] list;
-        ReportStartFailure("the screensaver settings dialog is not available");
-        return kCreateFailed;
+        return kCreateDone;
     } else if (mode == kModeSaverPreview) {
-        // TODO(wire): CSaverPreview preview; preview.Open(instance, parent, m_dataFolder); preview.Run();
-        //             return kCreateDone. Until the preview exists the start fails here.
-        ReportStartFailure("the screensaver preview is not available");
-        return kCreateFailed;
+        CSaverPreview preview;
+        preview.Open(instance, parent, m_dataFolder);
+        preview.Run();
+        return kCreateDone;
     }
     const int screensaver = m_sceneContext.screensaver;
 
