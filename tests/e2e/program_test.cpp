@@ -98,10 +98,22 @@ protected:
         ASSERT_TRUE(session.Geometry(&x, &y, &width, &height));
     }
 
-    // Waits until the title accepts clicks (3.5 s after it starts) and clicks.
+    // Waits until the title accepts clicks (3.5 s after it starts), clicks,
+    // and waits for the start menu's band; a click that came too early on a
+    // busy machine is repeated, as a user would.
     void ClickThroughTitle() {
         SleepMs(4200);
-        session.Click(width / 2, height / 2);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            session.Click(width / 2, height / 2);
+            for (int wait = 0; wait < 10; ++wait) {
+                SleepMs(300);
+                E2eScreenshot shot;
+                if (session.Screenshot(&shot) && shot.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9) {
+                    SleepMs(500);  // the buttons fade in
+                    return;
+                }
+            }
+        }
     }
 
     E2eSession session;
@@ -148,7 +160,6 @@ TEST_F(ProgramTest, StartsOnTheTitleAndLeadsToTheStartMenu) {
 
 TEST_F(ProgramTest, TheStartMenuLeadsToTheTankViewWithItsCoins) {
     ClickThroughTitle();
-    SleepMs(2500);
     // The start menu acts on the button the pointer last hovered. On a busy
     // machine a hover can land before the buttons take input, so the user's
     // second try is allowed.
@@ -176,7 +187,6 @@ TEST_F(ProgramTest, TheStartMenuLeadsToTheTankViewWithItsCoins) {
 
 TEST_F(ProgramTest, EscapeShowsTheExitOverlayAndAClickEnds) {
     ClickThroughTitle();
-    SleepMs(2500);
     E2eScreenshot before, after;
     ASSERT_TRUE(session.Screenshot(&before));
     session.Key("Escape");
