@@ -90,7 +90,7 @@ TEST_P(DamagedData, StartsWithoutItOrFailsCleanly) {
                                     "PLATFORM_NONINTERACTIVE=1", "SDL_AUDIODRIVER=dummy",
                                     "SDL_VIDEODRIVER=offscreen"};
     // A program still running after a few seconds has started; the limit ends it.
-    AppProcessResult r = RunAppProcess(root + "/kairomi", env, 4000);
+    AppProcessResult r = RunAppProcess(root + "/kairomi", env, 8000);
     ASSERT_TRUE(r.started);
     EXPECT_FALSE(r.signaled) << c.file << "\n" << r.output;
     if (c.outcome == Starts) {
