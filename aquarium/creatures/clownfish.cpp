@@ -11,7 +11,7 @@ namespace {
 const float kPi = 3.14159265f;
 const float kTailAmplitude = 0.08f;
 
-float Deg(float degrees) { return degrees * kFishDegree; }
+constexpr float Deg(float degrees) { return degrees * kFishDegree; }
 
 float ClampUnit(float c) {
     if (c > 1.0f) return 1.0f;
@@ -25,18 +25,17 @@ D3DXVECTOR3 Unit(const D3DXVECTOR3& v) {
     return u;
 }
 
+// Fields as in the angels' kinds.
+const FishSwimming kSwimming = {9.0f,       5, 0, 0.00015f * 9.0f, 6, Deg(0.8f), 6, 0.0001f, Deg(0.15f), 2, 0,
+                                Deg(0.15f), 0.00013f, 1, 0};
+
 }  // namespace
 
 CClownfishSpecies::CClownfishSpecies() {
     species = Clownfish;
     sizeMinimum = 0.05625f;
     sizeMaximum = 0.0675f;
-    xMinimum = -0.6f;
-    xMaximum = 0.6f;
-    yMaximum = 0.4f;
-    yMinimum = -0.32f;
-    zMaximum = 0.0f;
-    zMinimum = -0.55f;
+    FishKeepToFront(this, 0.4f);
 }
 
 int CClownfishSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
@@ -47,55 +46,14 @@ int CClownfishSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CF
 void CClownfishSpecies::ReleaseAll() {}
 
 void CClownfishSpecies::Behave(CFish* fish) {
-    const float k = 9.0f;
-    float speed = fish->speed;
     int resting = fish->state == ClownfishResting;
     // Resting, the common steps run on the sub-state.
     int& which = resting ? fish->subState : fish->state;
     fish->previousPosition = fish->position;
-    switch (which) {
-        case FishHover:
-            fish->tailBeat += 5;
-            fish->MoveForward(0.00015f * k * speed);
-            break;
-        case FishCruise:
-            fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 6;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->tailBeat += 6;
-            fish->TurnY(which == FishTurnA ? Deg(0.8f) : -Deg(0.8f));
-            fish->MoveForward(0.0001f * k * speed);
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            FishPitch(fish, which == FishNoseUp ? -Deg(0.15f) : Deg(0.15f));
-            fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 2;
-            break;
-        case FishToFood:
-            if (!resting) {
-                SwimToFood(fish);
-                fish->MoveForward(0.00015f * k * speed);
-            }
-            break;
-        case FishAfterFeeding:
-            if (fish->position.y > fish->feedingPosition.y) {
-                FishPitch(fish, Deg(0.15f));
-                fish->MoveForward(0.00013f * k * speed);
-                fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
-                fish->timer = 100;
-            } else {
-                which = FishNoseUp;
-                fish->timer = 250;
-            }
-            break;
-        case ClownfishToAnemone:
-            if (!resting) SteerToAnemone(fish, fish->targetPoint);
-            break;
-        default:
-            break;
+    if (which == ClownfishToAnemone) {
+        if (!resting) SteerToAnemone(fish, fish->targetPoint);
+    } else {
+        FishSwimMove(this, fish, kSwimming, which, !resting);
     }
     FishApproachSpeed(fish);
 
@@ -127,7 +85,7 @@ void CClownfishSpecies::DrawOne(IDirect3DDevice8* device, int index) {
     CFish* fish = GetFish(index);
     if (!fish || !device) return;
     FishDrawBody(device, body, fish, GetBuffer(index));
-    float a = 0.5f * std::cos(Deg((float)fish->tailBeat * 3.0f / 255.0f * 360.0f));
+    float a = FishFlap(fish, 0.5f, 3.0f);
     FishDrawFins(device, fish, finMesh, a, a, kPi / 4.0f, 0.3490659f, finMesh, 1);
 }
 
@@ -205,44 +163,24 @@ void CClownfishSpecies::ChooseNextState(CFish* fish, int e) {
 }
 
 void CClownfishSpecies::ChooseSubState(CFish* fish, int e) {
-    int a = Random();
-    int b = Random();
-    int c = Random();
-    fish->targetSpeed = 0.2f + 1.2f * (float)c / 32767.0f;
+    // -1: out of the anemone; the attraction pulls it back soon.
+    static const int kAfterSwim[] = {FishHover, FishCruise, FishTurnA, FishTurnB, FishNoseUp, -1, -1, -1, -1};
+    int a, b;
+    FishDrawChoice(fish, &a, &b);
     switch (e) {
         case FishHover:
         case FishCruise:
-            switch (a % 9) {
-                case 0:
-                    fish->subState = FishHover;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 1:
-                    fish->subState = FishCruise;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 2:
-                    fish->subState = FishTurnA;
-                    break;
-                case 3:
-                    fish->subState = FishTurnB;
-                    break;
-                case 4:
-                    fish->subState = FishNoseUp;
-                    break;
-                default:
-                    // Out of the anemone; the attraction pulls it back soon.
-                    fish->state = FishCruise;
-                    fish->subState = FishHover;
-                    break;
+            fish->subState = FishPickMove(kAfterSwim, 9, a, b, &fish->timer);
+            if (fish->subState < 0) {
+                fish->state = FishCruise;
+                fish->subState = FishHover;
             }
             break;
         case FishTurnA:
         case FishTurnB:
         case FishNoseUp:
         case FishNoseDown:
-            fish->subState = FishCruise;
-            fish->timer = Random() % 120 + 30;
+            FishResumeCruise(&fish->subState, &fish->timer);
             break;
         case FishToFood:
             fish->subState = FishAfterFeeding;
@@ -253,19 +191,5 @@ void CClownfishSpecies::ChooseSubState(CFish* fish, int e) {
         default:
             break;
     }
-    switch (fish->subState) {
-        case FishHover:
-            fish->targetSpeed = 0.0f;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->timer = Random() % 100 + 250;
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            fish->timer = Random() % 50 + 50;
-            break;
-        default:
-            break;
-    }
+    FishTimeMove(fish, fish->subState, 250);
 }

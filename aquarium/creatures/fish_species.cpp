@@ -14,7 +14,7 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-float Deg(float degrees) { return degrees * kFishDegree; }
+constexpr float Deg(float degrees) { return degrees * kFishDegree; }
 
 // A fish fresh in its group cruises for 30 frames before its first choice.
 void StartSwimming(CFish* fish, float tailAmplitude) {
@@ -27,9 +27,6 @@ void StartSwimming(CFish* fish, float tailAmplitude) {
 
 // Cosine of a flap argument given in degrees.
 float CosDegrees(float degrees) { return std::cos(Deg(degrees)); }
-
-// Three fin beats to one tail beat.
-float TripleFlap(const CFish* fish) { return 0.5f * CosDegrees((float)fish->tailBeat * 3.0f / 255.0f * 360.0f); }
 
 void Deform(CFishSpecies* group, int i, CFish* fish) {
     if (group->body) group->body->Deform(group->GetBuffer(i), fish->GetJointMatrices(), fish->GetAttachmentMatrices());
@@ -176,88 +173,135 @@ int FishAddAt(CFishSpecies* group, float x, float y, float z, const StoredFishRe
     return 1;
 }
 
-int FishAddWithMatrix(CFishSpecies* group, const D3DXMATRIX& matrix, const StoredFishRecord* record,
-                      float tailAmplitude) {
+CFish* FishCreateWithMatrix(CFishSpecies* group, const D3DXMATRIX& matrix, const StoredFishRecord* record) {
     CFish* fish = group->CreateFish(record);
-    if (!fish) return 0;
+    if (!fish) return nullptr;
     fish->SetFromMatrix(matrix);
     fish->PlaceSpine();
     fish->UpdateCentre();
+    return fish;
+}
+
+int FishAddWithMatrix(CFishSpecies* group, const D3DXMATRIX& matrix, const StoredFishRecord* record,
+                      float tailAmplitude) {
+    CFish* fish = FishCreateWithMatrix(group, matrix, record);
+    if (!fish) return 0;
     StartSwimming(fish, tailAmplitude);
     return 1;
 }
 
-// ---------------------------------------------------------------------------
-// Tiger angel: the fullest member; flaps its pectoral fins from the fin phases
-// and has its own chooser.
-
-CTigerAngelSpecies::CTigerAngelSpecies() {
-    species = TigerAngel;
-    sizeMinimum = 0.15f;
-    sizeMaximum = 0.225f;
+void FishKeepToFront(CSpecies* group, float yMaximum) {
+    group->xMinimum = -0.6f;
+    group->xMaximum = 0.6f;
+    group->yMaximum = yMaximum;
+    group->yMinimum = -0.32f;
+    group->zMaximum = 0.0f;
+    group->zMinimum = -0.55f;
 }
 
-int CTigerAngelSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-                             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
-    return FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, "fh00.fh",
-                         meshes ? "fn00.msh" : nullptr);
+float FishFlap(const CFish* fish, float amplitude, float beats) {
+    return amplitude * CosDegrees((float)fish->tailBeat * beats / 255.0f * 360.0f);
 }
 
-void CTigerAngelSpecies::ReleaseAll() {}
-
-void CTigerAngelSpecies::Behave(CFish* fish) {
-    const float k = 15.0f;
+void FishSwimMove(CFishSpecies* group, CFish* fish, const FishSwimming& s, int& move, int toFood) {
+    const float k = s.k;
     float speed = fish->speed;
-    fish->previousPosition = fish->position;
-    switch (fish->state) {
+    switch (move) {
         case FishHover:
-            fish->tailBeat += (int)(5.0f * speed + 1.0f);
-            fish->MoveForward(0.00015f * speed);
+            fish->tailBeat += s.hoverBeat;
+            if (s.hoverBeatBySpeed) fish->tailBeat += (int)(5.0f * speed + 1.0f);
+            if (s.hoverStep != 0.0f) fish->MoveForward(s.hoverStep * speed);
             break;
         case FishCruise:
             fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 6;
+            fish->tailBeat += s.cruiseBeat;
             break;
         case FishTurnA:
         case FishTurnB:
-            fish->tailBeat += 2;
-            fish->TurnY(fish->state == FishTurnA ? 0.0139626f : -0.0139626f);
-            fish->MoveForward(0.0001f * k * speed);
+            fish->tailBeat += s.turnBeat;
+            fish->TurnY(move == FishTurnA ? s.turnRate : -s.turnRate);
+            fish->MoveForward(s.turnStep * k * speed);
             break;
         case FishNoseUp:
-        case FishNoseDown:
-            FishPitch(fish, fish->state == FishNoseUp ? -Deg(0.15f) : Deg(0.15f));
+        case FishNoseDown: {
+            float angle = move == FishNoseUp ? -s.pitchRate : s.pitchRate;
+            if (s.pitchAboutHead)
+                fish->RotateX(angle);
+            else
+                FishPitch(fish, angle);
             fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 4;
+            fish->tailBeat += s.pitchBeat;
             break;
+        }
         case FishToFood:
-            SwimToFood(fish);
-            fish->MoveForward(0.00015f * k * speed);
-            fish->timer -= 1;
+            if (toFood) {
+                group->SwimToFood(fish);
+                fish->MoveForward(0.00015f * k * speed);
+                if (s.foodTimerStep) fish->timer -= 1;
+            }
             break;
         case FishAfterFeeding:
             if (fish->position.y > fish->feedingPosition.y) {
-                FishPitch(fish, Deg(0.15f));
-                fish->MoveForward(0.00015f * k * speed);
-                fish->tailBeat += 4;
+                if (s.pitchAboutHead)
+                    fish->RotateX(s.risePitch);
+                else
+                    FishPitch(fish, s.risePitch);
+                fish->MoveForward(s.riseStep * k * speed);
+                if (s.riseBeatBySpeed)
+                    fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
+                else
+                    fish->tailBeat += 4;
                 fish->timer = 100;
             } else {
-                fish->state = FishNoseUp;
+                move = FishNoseUp;
                 fish->timer = 250;
             }
             break;
         default:
             break;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The angel groups
+
+CAngelSpecies::CAngelSpecies(const FishKind& k) : kind(k), tailFinMesh(nullptr) {}
+
+int CAngelSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
+                        CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
+    const char* finName = (kind.finOptional && !meshes) ? nullptr : kind.finName;
+    if (!FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, kind.bodyName, finName)) return 0;
+    if (!kind.tailFinName) return 1;
+    tailFinMesh = meshes->Load(device, kind.tailFinName, textures, D3DUSAGE_WRITEONLY);
+    return tailFinMesh ? 1 : 0;
+}
+
+void CAngelSpecies::ReleaseAll() {}
+
+void CAngelSpecies::Behave(CFish* fish) {
+    fish->previousPosition = fish->position;
+    FishSwimMove(this, fish, kind.swimming, fish->state, 1);
+    fish->tailBeat += kind.frameBeat;
     FishApproachSpeed(fish);
-    FishLimitAndLevel(fish, fish->state != FishNoseUp && fish->state != FishNoseDown, 0.003f);
+    int level = fish->state != FishNoseUp && fish->state != FishNoseDown;
+    if (kind.swimming.pitchAboutHead) {
+        // Limit and levelling about the head.
+        float f = fish->rotation._32;
+        if (f < -0.707107f)
+            fish->RotateX(-0.0261799f);
+        else if (f > 0.707107f)
+            fish->RotateX(0.0261799f);
+        if (level) fish->RotateX(fish->rotation._32 * 0.001f);
+    } else {
+        FishLimitAndLevel(fish, level, 0.003f);
+    }
     FishDriveTail(fish);
-    AdvanceFinPhases(fish);
+    if (kind.finPhases) AdvanceFinPhases(fish);
     if (fish->timer <= 0) ChooseNextState(fish, fish->state);
     fish->timer -= 1;
 }
 
-void CTigerAngelSpecies::UpdateAll(DWORD) {
+void CAngelSpecies::UpdateAll(DWORD) {
     for (int i = 0; i < GetCount(); ++i) {
         CFish* fish = GetFish(i);
         Behave(fish);
@@ -265,64 +309,96 @@ void CTigerAngelSpecies::UpdateAll(DWORD) {
     }
 }
 
-void CTigerAngelSpecies::DrawOne(IDirect3DDevice8* device, int index) {
+void CAngelSpecies::DrawOne(IDirect3DDevice8* device, int index) {
     CFish* fish = GetFish(index);
     if (!fish || !device) return;
     FishDrawBody(device, body, fish, GetBuffer(index));
-    // The two pectorals beat on their own phases: together while swimming,
-    // alternately while hovering.
-    float a0 = 0.5f * CosDegrees((float)(fish->finPhaseA >> 1));
-    float a1 = 0.5f * CosDegrees((float)(fish->finPhaseB >> 1));
-    FishDrawFins(device, fish, finMesh, a0, a1, kPi / 4.0f, 0.3490659f, finMesh, 1);
+    float a0, a1;
+    if (kind.finPhases) {
+        // The two pectorals beat on their own phases: together while
+        // swimming, alternately while hovering.
+        a0 = 0.5f * CosDegrees((float)(fish->finPhaseA >> 1));
+        a1 = 0.5f * CosDegrees((float)(fish->finPhaseB >> 1));
+    } else {
+        a0 = a1 = FishFlap(fish, kind.flapAmplitude, kind.flapBeats);
+    }
+    if (kind.tailFinName)
+        FishDrawFins(device, fish, finMesh, a0, a1, kind.finBase, kind.finTilt, tailFinMesh, 0);
+    else
+        FishDrawFins(device, fish, finMesh, a0, a1, kind.finBase, kind.finTilt, finMesh, 1);
 }
 
-int CTigerAngelSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    return FishAddWithMatrix(this, matrix, record, 0.08f);
+int CAngelSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
+    return FishAddWithMatrix(this, matrix, record, kind.tailAmplitude);
 }
 
-int CTigerAngelSpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
-    return FishAddAt(this, x, y, z, record, 0.08f, 1, 1);
+int CAngelSpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
+    return FishAddAt(this, x, y, z, record, kind.tailAmplitude, kind.keepStoredPose, kind.pitchAtRandom);
+}
+
+namespace {
+
+// Fields: k; hover beat, by speed, step; cruise beat; turn rate, beat, step;
+// pitch rate, beat, about the head; rise pitch, step, beat by speed; food
+// timer step.
+
+// Tiger angel: the fullest member; flaps its pectoral fins from the fin phases
+// and has its own chooser.
+const FishKind kTigerAngel = {
+    "fh00.fh", "fn00.msh", 1, nullptr, 0.08f, 1, 1,
+    {15.0f, 0, 1, 0.00015f, 6, 0.0139626f, 2, 0.0001f, Deg(0.15f), 4, 0, Deg(0.15f), 0.00015f, 0, 1},
+    0, 1, 0.0f, 0.0f, kPi / 4.0f, 0.3490659f};
+
+// Smith's butterfly: hovers in place, turns the other way round, no timer
+// step of its own on the way to the food.
+const FishKind kSmithButterfly = {
+    "fh01.fh", "fn01.msh", 0, nullptr, 0.125f, 0, 0,
+    {20.0f, 5, 0, 0.0f, 8, -Deg(0.5f), 7, 0.0001f, Deg(0.15f), 7, 0, Deg(0.15f), 0.00013f, 1, 0},
+    0, 0, 0.5f, 3.0f, kPi / 4.0f, 0.3490659f};
+
+// Blue angel: pitches about its head, drifts while hovering, beats its tail
+// once more every frame and ignores the faces of its box.
+const FishKind kBlueAngel = {
+    "fh02.fh", "fn02.msh", 0, nullptr, 0.08f, 0, 0,
+    {13.0f, 2, 0, 0.00015f * 13.0f, 6, Deg(0.5f), 4, 0.0001f, Deg(0.5f), 5, 1, Deg(0.15f), 0.00015f, 1, 1},
+    1, 0, 0.5f, 3.0f, 0.8726646f, 0.5235988f};
+
+// Emperor angel: slower pitch, faster turns, fins beating once per tail beat.
+const FishKind kEmperorAngel = {
+    "fh04.fh", "fn04.msh", 0, nullptr, 0.08f, 0, 0,
+    {15.0f, 3, 1, 0.00015f, 6, Deg(0.5f), 6, 0.00015f, Deg(0.12f), 2, 0, Deg(0.12f), 0.00013f, 1, 1},
+    0, 0, 0.25f, 1.0f, 0.5235988f, 0.4363323f};
+
+// Rainbow angel: the tiger's moves with a quicker tail; its caudal fin is a
+// mesh of its own.
+const FishKind kRainbowAngel = {
+    "fh08.fh", "fn08s.msh", 0, "fn08u.msh", 0.08f, 0, 0,
+    {20.0f, 0, 1, 0.00015f, 6, 0.0139626f, 6, 0.0001f, Deg(0.15f), 2, 0, Deg(0.15f), 0.00013f, 1, 1},
+    0, 0, 0.5f, 3.0f, kPi / 4.0f, 0.3490659f};
+
+}  // namespace
+
+CTigerAngelSpecies::CTigerAngelSpecies() : CAngelSpecies(kTigerAngel) {
+    species = TigerAngel;
+    sizeMinimum = 0.15f;
+    sizeMaximum = 0.225f;
 }
 
 void CTigerAngelSpecies::ChooseNextState(CFish* fish, int e) {
-    int a = Random();
-    int b = Random();
-    int c = Random();
-    fish->targetSpeed = 0.2f + 1.2f * (float)c / 32767.0f;
+    static const int kAfterSwim[] = {FishHover,  FishCruise, FishTurnA,    FishTurnB,    FishNoseUp,
+                                     FishNoseUp, FishNoseUp, FishNoseDown, FishNoseDown, FishNoseDown};
+    int a, b;
+    FishDrawChoice(fish, &a, &b);
     switch (e) {
         case FishHover:
         case FishCruise:
-            switch (a % 10) {
-                case 0:
-                    fish->state = FishHover;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 1:
-                    fish->state = FishCruise;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 2:
-                    fish->state = FishTurnA;
-                    break;
-                case 3:
-                    fish->state = FishTurnB;
-                    break;
-                case 4:
-                case 5:
-                case 6:
-                    fish->state = FishNoseUp;
-                    break;
-                default:
-                    fish->state = FishNoseDown;
-                    break;
-            }
+            fish->state = FishPickMove(kAfterSwim, 10, a, b, &fish->timer);
             break;
         case FishTurnA:
         case FishTurnB:
         case FishNoseUp:
         case FishNoseDown:
-            fish->state = FishCruise;
-            fish->timer = Random() % 120 + 30;
+            FishResumeCruise(&fish->state, &fish->timer);
             break;
         case FishToFood:
             fish->state = FishAfterFeeding;
@@ -334,396 +410,31 @@ void CTigerAngelSpecies::ChooseNextState(CFish* fish, int e) {
             // A touched side (11) included: the state stays.
             break;
     }
-    switch (fish->state) {
-        case FishHover:
-            fish->targetSpeed = 0.0f;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->timer = Random() % 100 + 250;
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            fish->timer = Random() % 50 + 50;
-            break;
-        default:
-            break;
-    }
+    FishTimeMove(fish, fish->state, 250);
 }
 
-// ---------------------------------------------------------------------------
-// Smith's butterfly: hovers in place, turns the other way round, no timer
-// step of its own on the way to the food.
-
-CSmithButterflySpecies::CSmithButterflySpecies() {
+CSmithButterflySpecies::CSmithButterflySpecies() : CAngelSpecies(kSmithButterfly) {
     species = SmithButterfly;
     sizeMinimum = 0.12f;
     sizeMaximum = 0.18f;
 }
 
-int CSmithButterflySpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-                                 CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
-    return FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, "fh01.fh", "fn01.msh");
-}
-
-void CSmithButterflySpecies::ReleaseAll() {}
-
-void CSmithButterflySpecies::Behave(CFish* fish) {
-    const float k = 20.0f;
-    float speed = fish->speed;
-    fish->previousPosition = fish->position;
-    switch (fish->state) {
-        case FishHover:
-            fish->tailBeat += 5;
-            break;
-        case FishCruise:
-            fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 8;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->TurnY(fish->state == FishTurnA ? -Deg(0.5f) : Deg(0.5f));
-            fish->tailBeat += 7;
-            fish->MoveForward(0.0001f * k * speed);
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            FishPitch(fish, fish->state == FishNoseUp ? -Deg(0.15f) : Deg(0.15f));
-            fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 7;
-            break;
-        case FishToFood:
-            SwimToFood(fish);
-            fish->MoveForward(0.00015f * k * speed);
-            break;
-        case FishAfterFeeding:
-            if (fish->position.y > fish->feedingPosition.y) {
-                FishPitch(fish, Deg(0.15f));
-                fish->MoveForward(0.00013f * k * speed);
-                fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
-                fish->timer = 100;
-            } else {
-                fish->state = FishNoseUp;
-                fish->timer = 250;
-            }
-            break;
-        default:
-            break;
-    }
-    FishApproachSpeed(fish);
-    FishLimitAndLevel(fish, fish->state != FishNoseUp && fish->state != FishNoseDown, 0.003f);
-    FishDriveTail(fish);
-    if (fish->timer <= 0) ChooseNextState(fish, fish->state);
-    fish->timer -= 1;
-}
-
-void CSmithButterflySpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CFish* fish = GetFish(i);
-        Behave(fish);
-        Deform(this, i, fish);
-    }
-}
-
-void CSmithButterflySpecies::DrawOne(IDirect3DDevice8* device, int index) {
-    CFish* fish = GetFish(index);
-    if (!fish || !device) return;
-    FishDrawBody(device, body, fish, GetBuffer(index));
-    float a = TripleFlap(fish);
-    FishDrawFins(device, fish, finMesh, a, a, kPi / 4.0f, 0.3490659f, finMesh, 1);
-}
-
-int CSmithButterflySpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    return FishAddWithMatrix(this, matrix, record, 0.125f);
-}
-
-int CSmithButterflySpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
-    return FishAddAt(this, x, y, z, record, 0.125f, 0, 0);
-}
-
-// ---------------------------------------------------------------------------
-// Blue angel: pitches about its head, drifts while hovering, beats its tail
-// once more every frame and ignores the faces of its box.
-
-CBlueAngelSpecies::CBlueAngelSpecies() {
+CBlueAngelSpecies::CBlueAngelSpecies() : CAngelSpecies(kBlueAngel) {
     species = BlueAngel;
     sizeMinimum = 0.135f;
     sizeMaximum = 0.18f;
 }
 
-int CBlueAngelSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-                            CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
-    return FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, "fh02.fh", "fn02.msh");
-}
-
-void CBlueAngelSpecies::ReleaseAll() {}
-
-void CBlueAngelSpecies::Behave(CFish* fish) {
-    const float k = 13.0f;
-    float speed = fish->speed;
-    fish->previousPosition = fish->position;
-    switch (fish->state) {
-        case FishHover:
-            fish->tailBeat += 2;
-            fish->MoveForward(0.00015f * k * speed);
-            break;
-        case FishCruise:
-            fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 6;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->TurnY(fish->state == FishTurnA ? Deg(0.5f) : -Deg(0.5f));
-            fish->tailBeat += 4;
-            fish->MoveForward(0.0001f * k * speed);
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            fish->RotateX(fish->state == FishNoseUp ? -Deg(0.5f) : Deg(0.5f));
-            fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 5;
-            break;
-        case FishToFood:
-            SwimToFood(fish);
-            fish->MoveForward(0.00015f * k * speed);
-            fish->timer -= 1;
-            break;
-        case FishAfterFeeding:
-            if (fish->position.y > fish->feedingPosition.y) {
-                fish->RotateX(Deg(0.15f));
-                fish->MoveForward(0.00015f * k * speed);
-                fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
-                fish->timer = 100;
-            } else {
-                fish->state = FishNoseUp;
-                fish->timer = 250;
-            }
-            break;
-        default:
-            break;
-    }
-    fish->tailBeat += 1;
-    FishApproachSpeed(fish);
-    // Limit and levelling about the head.
-    float f = fish->rotation._32;
-    if (f < -0.707107f)
-        fish->RotateX(-0.0261799f);
-    else if (f > 0.707107f)
-        fish->RotateX(0.0261799f);
-    if (fish->state != FishNoseUp && fish->state != FishNoseDown) fish->RotateX(fish->rotation._32 * 0.001f);
-    FishDriveTail(fish);
-    if (fish->timer <= 0) ChooseNextState(fish, fish->state);
-    fish->timer -= 1;
-}
-
-void CBlueAngelSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CFish* fish = GetFish(i);
-        Behave(fish);
-        Deform(this, i, fish);
-    }
-}
-
-void CBlueAngelSpecies::DrawOne(IDirect3DDevice8* device, int index) {
-    CFish* fish = GetFish(index);
-    if (!fish || !device) return;
-    FishDrawBody(device, body, fish, GetBuffer(index));
-    float a = TripleFlap(fish);
-    FishDrawFins(device, fish, finMesh, a, a, 0.8726646f, 0.5235988f, finMesh, 1);
-}
-
-int CBlueAngelSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    return FishAddWithMatrix(this, matrix, record, 0.08f);
-}
-
-int CBlueAngelSpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
-    return FishAddAt(this, x, y, z, record, 0.08f, 0, 0);
-}
-
 void CBlueAngelSpecies::OnWallContact(CFish*) {}
 
-// ---------------------------------------------------------------------------
-// Emperor angel: slower pitch, faster turns, fins beating once per tail beat.
-
-CEmperorAngelSpecies::CEmperorAngelSpecies() {
+CEmperorAngelSpecies::CEmperorAngelSpecies() : CAngelSpecies(kEmperorAngel) {
     species = EmperorAngel;
     sizeMinimum = 0.18f;
     sizeMaximum = 0.24f;
 }
 
-int CEmperorAngelSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-                               CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
-    return FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, "fh04.fh", "fn04.msh");
-}
-
-void CEmperorAngelSpecies::ReleaseAll() {}
-
-void CEmperorAngelSpecies::Behave(CFish* fish) {
-    const float k = 15.0f;
-    float speed = fish->speed;
-    fish->previousPosition = fish->position;
-    switch (fish->state) {
-        case FishHover:
-            fish->tailBeat += 3;
-            fish->tailBeat += (int)(5.0f * speed + 1.0f);
-            fish->MoveForward(0.00015f * speed);
-            break;
-        case FishCruise:
-            fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 6;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->TurnY(fish->state == FishTurnA ? Deg(0.5f) : -Deg(0.5f));
-            fish->tailBeat += 6;
-            fish->MoveForward(0.00015f * k * speed);
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            FishPitch(fish, fish->state == FishNoseUp ? -Deg(0.12f) : Deg(0.12f));
-            fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 2;
-            break;
-        case FishToFood:
-            SwimToFood(fish);
-            fish->MoveForward(0.00015f * k * speed);
-            fish->timer -= 1;
-            break;
-        case FishAfterFeeding:
-            if (fish->position.y > fish->feedingPosition.y) {
-                FishPitch(fish, Deg(0.12f));
-                fish->MoveForward(0.00013f * k * speed);
-                fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
-                fish->timer = 100;
-            } else {
-                fish->state = FishNoseUp;
-                fish->timer = 250;
-            }
-            break;
-        default:
-            break;
-    }
-    FishApproachSpeed(fish);
-    FishLimitAndLevel(fish, fish->state != FishNoseUp && fish->state != FishNoseDown, 0.003f);
-    FishDriveTail(fish);
-    if (fish->timer <= 0) ChooseNextState(fish, fish->state);
-    fish->timer -= 1;
-}
-
-void CEmperorAngelSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CFish* fish = GetFish(i);
-        Behave(fish);
-        Deform(this, i, fish);
-    }
-}
-
-void CEmperorAngelSpecies::DrawOne(IDirect3DDevice8* device, int index) {
-    CFish* fish = GetFish(index);
-    if (!fish || !device) return;
-    FishDrawBody(device, body, fish, GetBuffer(index));
-    float a = 0.25f * CosDegrees((float)fish->tailBeat / 255.0f * 360.0f);
-    FishDrawFins(device, fish, finMesh, a, a, 0.5235988f, 0.4363323f, finMesh, 1);
-}
-
-int CEmperorAngelSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    return FishAddWithMatrix(this, matrix, record, 0.08f);
-}
-
-int CEmperorAngelSpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
-    return FishAddAt(this, x, y, z, record, 0.08f, 0, 0);
-}
-
-// ---------------------------------------------------------------------------
-// Rainbow angel: the tiger's moves with a quicker tail; its caudal fin is a
-// mesh of its own.
-
-CRainbowAngelSpecies::CRainbowAngelSpecies() : tailFinMesh(nullptr) {
+CRainbowAngelSpecies::CRainbowAngelSpecies() : CAngelSpecies(kRainbowAngel) {
     species = RainbowAngel;
     sizeMinimum = 0.135f;
     sizeMaximum = 0.18f;
-}
-
-int CRainbowAngelSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-                               CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager*) {
-    if (!FishLoadMedia(this, device, dataFolder, bodyCache, textures, meshes, "fh08.fh", "fn08s.msh")) return 0;
-    tailFinMesh = meshes->Load(device, "fn08u.msh", textures, D3DUSAGE_WRITEONLY);
-    return tailFinMesh ? 1 : 0;
-}
-
-void CRainbowAngelSpecies::ReleaseAll() {}
-
-void CRainbowAngelSpecies::Behave(CFish* fish) {
-    const float k = 20.0f;
-    float speed = fish->speed;
-    fish->previousPosition = fish->position;
-    switch (fish->state) {
-        case FishHover:
-            fish->tailBeat += (int)(5.0f * speed + 1.0f);
-            fish->MoveForward(0.00015f * speed);
-            break;
-        case FishCruise:
-            fish->MoveForward(0.00015f * k * speed);
-            fish->tailBeat += 6;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->TurnY(fish->state == FishTurnA ? 0.0139626f : -0.0139626f);
-            fish->tailBeat += 6;
-            fish->MoveForward(0.0001f * k * speed);
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            FishPitch(fish, fish->state == FishNoseUp ? -Deg(0.15f) : Deg(0.15f));
-            fish->MoveForward(0.0001f * k * speed);
-            fish->tailBeat += 2;
-            break;
-        case FishToFood:
-            SwimToFood(fish);
-            fish->MoveForward(0.00015f * k * speed);
-            fish->timer -= 1;
-            break;
-        case FishAfterFeeding:
-            if (fish->position.y > fish->feedingPosition.y) {
-                FishPitch(fish, Deg(0.15f));
-                fish->MoveForward(0.00013f * k * speed);
-                fish->tailBeat = (int)((float)fish->tailBeat + 6.0f * speed);
-                fish->timer = 100;
-            } else {
-                fish->state = FishNoseUp;
-                fish->timer = 250;
-            }
-            break;
-        default:
-            break;
-    }
-    FishApproachSpeed(fish);
-    FishLimitAndLevel(fish, fish->state != FishNoseUp && fish->state != FishNoseDown, 0.003f);
-    FishDriveTail(fish);
-    if (fish->timer <= 0) ChooseNextState(fish, fish->state);
-    fish->timer -= 1;
-}
-
-void CRainbowAngelSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CFish* fish = GetFish(i);
-        Behave(fish);
-        Deform(this, i, fish);
-    }
-}
-
-void CRainbowAngelSpecies::DrawOne(IDirect3DDevice8* device, int index) {
-    CFish* fish = GetFish(index);
-    if (!fish || !device) return;
-    FishDrawBody(device, body, fish, GetBuffer(index));
-    float a = TripleFlap(fish);
-    FishDrawFins(device, fish, finMesh, a, a, kPi / 4.0f, 0.3490659f, tailFinMesh, 0);
-}
-
-int CRainbowAngelSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    return FishAddWithMatrix(this, matrix, record, 0.08f);
-}
-
-int CRainbowAngelSpecies::AddAt(float x, float y, float z, const StoredFishRecord* record) {
-    return FishAddAt(this, x, y, z, record, 0.08f, 0, 0);
 }

@@ -58,15 +58,68 @@ void FishDrawFins(IDirect3DDevice8* device, CFish* fish, CMshMesh* fins, float a
 // 30, target speed 1.0. 1, or 0 when the fish cannot be made.
 int FishAddAt(CFishSpecies* group, float x, float y, float z, const StoredFishRecord* record, float tailAmplitude,
               int keepStoredPose, int pitchAtRandom);
+// A new fish set from the matrix, its spine placed; null when it cannot be
+// made. FishAddWithMatrix then starts it as FishAddAt does.
+CFish* FishCreateWithMatrix(CFishSpecies* group, const D3DXMATRIX& matrix, const StoredFishRecord* record);
 int FishAddWithMatrix(CFishSpecies* group, const D3DXMATRIX& matrix, const StoredFishRecord* record,
                       float tailAmplitude);
 
-// Each class: Load (its body and fin meshes), an empty ReleaseAll (the fish go
-// with the destructor), UpdateAll (behaviour, body deform, centre of every
-// fish), DrawOne (body and fins of one fish) and the adds.
-class CTigerAngelSpecies : public CFishSpecies {
+// The box of the groups that keep to the front half of the tank.
+void FishKeepToFront(CSpecies* group, float yMaximum);
+// A pectoral flap offset: amplitude x cos(beats per tail beat x the tail
+// phase).
+float FishFlap(const CFish* fish, float amplitude, float beats);
+
+// What sets one group's common swimming moves apart. A step is a forward
+// move per unit of speed, times `k` (the hover's step is not).
+struct FishSwimming {
+    float k;
+    int hoverBeat;         // tail beats while hovering,
+    int hoverBeatBySpeed;  // plus 5 x speed + 1 when set
+    float hoverStep;       // 0: the hover stays in place
+    int cruiseBeat;
+    float turnRate;  // state 3's turn; state 4 turns back
+    int turnBeat;
+    float turnStep;
+    float pitchRate;  // state 8's pitch; state 7 lifts the nose as much
+    int pitchBeat;
+    int pitchAboutHead;   // RotateX in place of the pitch about the middle
+    float risePitch;      // state 10, sinking back to the height it fed at
+    float riseStep;
+    int riseBeatBySpeed;  // its tail by 6 x speed, else by 4
+    int foodTimerStep;    // state 9 steps the timer once more
+};
+
+// One frame of the common move `move` (a fish's state, or the clownfish's
+// sub-state while it rests); state 10 ending writes 7 to it. State 9 runs only
+// when `toFood`; other values do nothing.
+void FishSwimMove(CFishSpecies* group, CFish* fish, const FishSwimming& swimming, int& move, int toFood);
+
+// What sets one of the five angel groups apart.
+struct FishKind {
+    const char* bodyName;
+    const char* finName;
+    int finOptional;          // without a mesh cache the group loads no fins
+    const char* tailFinName;  // the caudal fin's own mesh, or null (subset 1 of the fins)
+    float tailAmplitude;
+    int keepStoredPose;
+    int pitchAtRandom;
+    FishSwimming swimming;
+    int frameBeat;        // tail beats added after every move
+    int finPhases;        // the pectorals beat on the fin phases
+    float flapAmplitude;  // otherwise both flap together by FishFlap
+    float flapBeats;
+    float finBase;
+    float finTilt;
+};
+
+// The five angel groups: Load (the kind's body and fin meshes), an empty
+// ReleaseAll (the fish go with the destructor), UpdateAll (behaviour, body
+// deform, centre of every fish), DrawOne (body and fins of one fish) and the
+// adds, all from the kind.
+class CAngelSpecies : public CFishSpecies {
 public:
-    CTigerAngelSpecies();
+    explicit CAngelSpecies(const FishKind& kind);
     int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
              CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
     void ReleaseAll() override;
@@ -74,68 +127,38 @@ public:
     void DrawOne(IDirect3DDevice8* device, int index) override;
     int AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) override;
     int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
-    void ChooseNextState(CFish* fish, int endedState) override;
 
     // One frame of one fish's behaviour (without the body deform).
     void Behave(CFish* fish);
+
+    const FishKind& kind;
+    CMshMesh* tailFinMesh;  // the kind's caudal fin mesh (owned by the mesh cache)
 };
 
-class CSmithButterflySpecies : public CFishSpecies {
+class CTigerAngelSpecies : public CAngelSpecies {
+public:
+    CTigerAngelSpecies();
+    void ChooseNextState(CFish* fish, int endedState) override;
+};
+
+class CSmithButterflySpecies : public CAngelSpecies {
 public:
     CSmithButterflySpecies();
-    int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void ReleaseAll() override;
-    void UpdateAll(DWORD now) override;
-    void DrawOne(IDirect3DDevice8* device, int index) override;
-    int AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) override;
-    int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
-
-    void Behave(CFish* fish);
 };
 
-class CBlueAngelSpecies : public CFishSpecies {
+class CBlueAngelSpecies : public CAngelSpecies {
 public:
     CBlueAngelSpecies();
-    int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void ReleaseAll() override;
-    void UpdateAll(DWORD now) override;
-    void DrawOne(IDirect3DDevice8* device, int index) override;
-    int AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) override;
-    int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
     // The blue angel does not react to the faces of its box.
     void OnWallContact(CFish* fish) override;
-
-    void Behave(CFish* fish);
 };
 
-class CEmperorAngelSpecies : public CFishSpecies {
+class CEmperorAngelSpecies : public CAngelSpecies {
 public:
     CEmperorAngelSpecies();
-    int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void ReleaseAll() override;
-    void UpdateAll(DWORD now) override;
-    void DrawOne(IDirect3DDevice8* device, int index) override;
-    int AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) override;
-    int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
-
-    void Behave(CFish* fish);
 };
 
-class CRainbowAngelSpecies : public CFishSpecies {
+class CRainbowAngelSpecies : public CAngelSpecies {
 public:
     CRainbowAngelSpecies();
-    int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
-             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void ReleaseAll() override;
-    void UpdateAll(DWORD now) override;
-    void DrawOne(IDirect3DDevice8* device, int index) override;
-    int AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) override;
-    int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
-
-    void Behave(CFish* fish);
-
-    CMshMesh* tailFinMesh;  // the third fin's own mesh (owned by the mesh cache)
 };

@@ -42,12 +42,7 @@ CGreenPufferSpecies::CGreenPufferSpecies() {
     species = GreenPuffer;
     sizeMinimum = 0.05625f;
     sizeMaximum = 0.07875f;
-    xMinimum = -0.6f;
-    xMaximum = 0.6f;
-    yMaximum = 0.5f;
-    yMinimum = -0.32f;
-    zMaximum = 0.0f;
-    zMinimum = -0.55f;
+    FishKeepToFront(this, 0.5f);
 }
 
 int CGreenPufferSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
@@ -234,7 +229,7 @@ void CGreenPufferSpecies::DrawOne(IDirect3DDevice8* device, int index) {
     FishDrawBody(device, body, fish, GetBuffer(index));
     device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     if (finMesh) {
-        float a = 0.5f * std::cos(Deg((float)fish->tailBeat * 10.0f / 255.0f * 360.0f));
+        float a = FishFlap(fish, 0.5f, 10.0f);
         D3DXMATRIX f[2], world;
         FishPectoralMatrices(a, a, 1.0471976f, 0.3490659f, &f[0], &f[1]);
         FishFinWorld(fish, 0, &f[0], &world);
@@ -249,11 +244,8 @@ void CGreenPufferSpecies::DrawOne(IDirect3DDevice8* device, int index) {
 }
 
 int CGreenPufferSpecies::AddWithMatrix(const D3DXMATRIX& matrix, const StoredFishRecord* record) {
-    CFish* fish = CreateFish(record);
+    CFish* fish = FishCreateWithMatrix(this, matrix, record);
     if (!fish) return 0;
-    fish->SetFromMatrix(matrix);
-    fish->PlaceSpine();
-    fish->UpdateCentre();
     StartWandering(fish, 1.0f);
     return 1;
 }
@@ -281,6 +273,7 @@ void CGreenPufferSpecies::Startle(const D3DXVECTOR3& point, float radius) {
 }
 
 void CGreenPufferSpecies::ChooseNextState(CFish* fish, int e) {
+    static const int kAfterSwim[] = {FishHover, FishCruise, FishTurnA, FishTurnB, FishNoseUp, FishNoseDown, FishNoseDown};
     int a = Random();
     int b = Random();
     if (e == FishToFood) {
@@ -296,54 +289,18 @@ void CGreenPufferSpecies::ChooseNextState(CFish* fish, int e) {
     switch (e) {
         case FishHover:
         case FishCruise:
-            switch (a % 7) {
-                case 0:
-                    fish->state = FishHover;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 1:
-                    fish->state = FishCruise;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 2:
-                    fish->state = FishTurnA;
-                    break;
-                case 3:
-                    fish->state = FishTurnB;
-                    break;
-                case 4:
-                    fish->state = FishNoseUp;
-                    break;
-                default:
-                    fish->state = FishNoseDown;
-                    break;
-            }
+            fish->state = FishPickMove(kAfterSwim, 7, a, b, &fish->timer);
             break;
         case FishTurnA:
         case FishTurnB:
         case FishNoseUp:
         case FishNoseDown:
-            fish->state = FishCruise;
-            fish->timer = Random() % 120 + 30;
+            FishResumeCruise(&fish->state, &fish->timer);
             break;
         default:
             break;
     }
-    switch (fish->state) {
-        case FishHover:
-            fish->targetSpeed = 0.0f;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->timer = Random() % 100 + 250;
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            fish->timer = Random() % 50 + 50;
-            break;
-        default:
-            break;
-    }
+    FishTimeMove(fish, fish->state, 250);
 }
 
 void CGreenPufferSpecies::CheckCharge(CCreature* prey) {

@@ -466,63 +466,60 @@ void CFishSpecies::Feed(D3DXVECTOR3 point) {
 
 void CFishSpecies::AnimateOne(CFish*) {}
 
-void CFishSpecies::ChooseNextState(CFish* fish, int e) {
-    int a = Random();
-    int b = Random();
+void FishDrawChoice(CCreature* fish, int* a, int* b) {
+    *a = Random();
+    *b = Random();
     int c = Random();
     fish->targetSpeed = 0.2f + 1.2f * (float)c / 32767.0f;
+}
 
+int FishPickMove(const int* moves, int count, int a, int b, int* timer) {
+    int move = moves[a % count];
+    if (move == FishHover || move == FishCruise) *timer = b % 120 + 60;
+    return move;
+}
+
+void FishResumeCruise(int* move, int* timer) {
+    *move = FishCruise;
+    *timer = Random() % 120 + 30;
+}
+
+void FishTimeMove(CCreature* fish, int move, int turnFrames) {
+    switch (move) {
+        case FishHover:
+            fish->targetSpeed = 0.0f;
+            break;
+        case FishTurnA:
+        case FishTurnB:
+            fish->timer = Random() % 100 + turnFrames;
+            break;
+        case FishNoseUp:
+        case FishNoseDown:
+            fish->timer = Random() % 50 + 50;
+            break;
+        default:
+            break;
+    }
+}
+
+void CFishSpecies::ChooseNextState(CFish* fish, int e) {
+    static const int kAfterHover[] = {FishHover, FishCruise, FishNoseUp, FishNoseDown};
+    static const int kAfterCruise[] = {FishHover,  FishCruise, FishTurnA,    FishTurnB,    FishNoseUp,
+                                       FishNoseUp, FishNoseUp, FishNoseDown, FishNoseDown, FishNoseDown};
+    int a, b;
+    FishDrawChoice(fish, &a, &b);
     switch (e) {
         case FishHover:
-            switch (a % 4) {
-                case 0:
-                    fish->state = FishHover;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 1:
-                    fish->state = FishCruise;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 2:
-                    fish->state = FishNoseUp;
-                    break;
-                default:
-                    fish->state = FishNoseDown;
-                    break;
-            }
+            fish->state = FishPickMove(kAfterHover, 4, a, b, &fish->timer);
             break;
         case FishCruise:
-            switch (a % 10) {
-                case 0:
-                    fish->state = FishHover;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 1:
-                    fish->state = FishCruise;
-                    fish->timer = b % 120 + 60;
-                    break;
-                case 2:
-                    fish->state = FishTurnA;
-                    break;
-                case 3:
-                    fish->state = FishTurnB;
-                    break;
-                case 4:
-                case 5:
-                case 6:
-                    fish->state = FishNoseUp;
-                    break;
-                default:
-                    fish->state = FishNoseDown;
-                    break;
-            }
+            fish->state = FishPickMove(kAfterCruise, 10, a, b, &fish->timer);
             break;
         case FishTurnA:
         case FishTurnB:
         case FishNoseUp:
         case FishNoseDown:
-            fish->state = FishCruise;
-            fish->timer = Random() % 120 + 30;
+            FishResumeCruise(&fish->state, &fish->timer);
             break;
         case FishToFood:
             fish->state = FishAfterFeeding;
@@ -535,22 +532,7 @@ void CFishSpecies::ChooseNextState(CFish* fish, int e) {
             // The timer is not renewed, so the chooser runs again next frame.
             break;
     }
-
-    switch (fish->state) {
-        case FishHover:
-            fish->targetSpeed = 0.0f;
-            break;
-        case FishTurnA:
-        case FishTurnB:
-            fish->timer = Random() % 100 + 100;
-            break;
-        case FishNoseUp:
-        case FishNoseDown:
-            fish->timer = Random() % 50 + 50;
-            break;
-        default:
-            break;
-    }
+    FishTimeMove(fish, fish->state, 100);
 }
 
 void CFishSpecies::OnWallContact(CFish* fish) {

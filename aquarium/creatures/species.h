@@ -200,3 +200,15 @@ enum FishState {
     FishAfterFeeding = 10,
     FishTouchedSide = 11,
 };
+
+// Pieces of the fish groups' choosers. FishDrawChoice draws the two numbers a
+// choice uses and then sets the target speed from a third (0.2 to 1.4).
+void FishDrawChoice(CCreature* fish, int* a, int* b);
+// The move after a hover or a swim: entry a % count of `moves`; a hover or a
+// swim lasts b % 120 + 60 frames.
+int FishPickMove(const int* moves, int count, int a, int b, int* timer);
+// After a turn or a pitch the fish swims on for 30 to 149 frames.
+void FishResumeCruise(int* move, int* timer);
+// Settles the move just chosen: a hover stands still, a turn lasts
+// turnFrames + 0..99 frames and a pitch 50..99.
+void FishTimeMove(CCreature* fish, int move, int turnFrames);
