@@ -1,7 +1,6 @@
 #include "ui/background_choice.h"
 
 #include "media/sound_set.h"
-#include "ui/sheet_layout.h"
 
 namespace {
 
@@ -9,22 +8,19 @@ const float kPositions[kBackgroundChoiceCount][2] = {{0, 241}, {0, 298}, {0, 355
 
 }  // namespace
 
-CBackgroundChoice::CBackgroundChoice() : hovered(0), hoverChanged(0) {}
+CPopChoice::CPopChoice() : hovered(0), hoverChanged(0) {}
 
-void CBackgroundChoice::Init(float screenWidth, float screenHeight, int index) {
-    const sheet_layout::SheetRect& a = sheet_layout::kBackgroundChoice[index];
-    const sheet_layout::SheetRect& b = sheet_layout::kBackgroundChoiceLit[index];
+void CPopChoice::InitIcon(float screenWidth, float screenHeight, const sheet_layout::SheetRect& a,
+                          const sheet_layout::SheetRect& b, float x, float y) {
     const PopIconLayoutRecord layout = {(float)a.x, (float)a.y, (float)a.w, (float)a.h,
                                         (float)b.x, (float)b.y, (float)b.w, (float)b.h,
-                                        kPositions[index][0], kPositions[index][1], 0.0f};
+                                        x, y, 0.0f};
     icon.Init(screenWidth, screenHeight, layout, 0xffffffff, 0, 0, 511.0f, 511.0f);
     hovered = 0;
     hoverChanged = 0;
 }
 
-void CBackgroundChoice::Draw(IDirect3DDevice8* device) { icon.Draw(device); }
-
-int CBackgroundChoice::Hover(float x, float y, CSoundSet* sound) {
+int CPopChoice::Hover(float x, float y, CSoundSet* sound) {
     const int hit = icon.HitTest(x, y);
     hoverChanged = hit != hovered;
     if (hoverChanged && hit && sound) sound->PlayEffect(SoundEffect::Window, 0);
@@ -32,7 +28,7 @@ int CBackgroundChoice::Hover(float x, float y, CSoundSet* sound) {
     return hit;
 }
 
-int CBackgroundChoice::Click(float x, float y, CSoundSet* sound, DWORD now) {
+int CPopChoice::Click(float x, float y, CSoundSet* sound, DWORD now) {
     const int hit = icon.HitTest(x, y);
     hoverChanged = hit != hovered;
     if (hit) {
@@ -42,3 +38,10 @@ int CBackgroundChoice::Click(float x, float y, CSoundSet* sound, DWORD now) {
     hovered = hit;
     return hit;
 }
+
+void CBackgroundChoice::Init(float screenWidth, float screenHeight, int index) {
+    InitIcon(screenWidth, screenHeight, sheet_layout::kBackgroundChoice[index],
+             sheet_layout::kBackgroundChoiceLit[index], kPositions[index][0], kPositions[index][1]);
+}
+
+void CBackgroundChoice::Draw(IDirect3DDevice8* device) { icon.Draw(device); }

@@ -1,32 +1,34 @@
 // One of the two light choices of the tank setup screen (off, on): a pop icon
 // with the same picture on both faces and a caption that shows only while the
 // icon is turned to its second face.
+//
+// CCaptionedChoice is that icon and caption, shared with the aeration
+// choices.
 #pragma once
 
 #include "media/sprite.h"
-#include "ui/pop_icon.h"
-
-class CSoundSet;
+#include "ui/background_choice.h"
 
 constexpr int kLightChoiceCount = 2;
 
-class CLightChoice {
+class CCaptionedChoice : public CPopChoice {
 public:
-    CLightChoice();
-
-    // index 0 (off) or 1 (on), the TankRecord light value it stands for.
-    void Init(float screenWidth, float screenHeight, int index);
     // The icon, then the caption; the caller binds the sheet.
     void Draw(IDirect3DDevice8* device);
-    // Window sound on entering. Returns hovered.
-    int Hover(float x, float y, CSoundSet* sound);
-    // A press inside flips the icon (when idle) and plays Decide. Returns the hit.
-    int Click(float x, float y, CSoundSet* sound, DWORD now);
     // The icon's animation; the caption follows it while the second face shows.
     void Update(DWORD now);
 
-    CPopIcon icon;
     CSprite caption;
-    int hovered;
-    int hoverChanged;
+
+protected:
+    // The icon (picture on both faces) at (x, y) and the caption at
+    // (captionX, captionY), as clear as the icon's scale.
+    void InitCaptioned(float screenWidth, float screenHeight, const sheet_layout::SheetRect& picture, float x,
+                       float y, const sheet_layout::SheetRect& text, float captionX, float captionY);
+};
+
+class CLightChoice : public CCaptionedChoice {
+public:
+    // index 0 (off) or 1 (on), the TankRecord light value it stands for.
+    void Init(float screenWidth, float screenHeight, int index);
 };
