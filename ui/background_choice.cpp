@@ -8,14 +8,17 @@ const float kPositions[kBackgroundChoiceCount][2] = {{0, 241}, {0, 298}, {0, 355
 
 }  // namespace
 
+PopIconLayoutRecord SheetPopIconLayout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second,
+                                       float x, float y) {
+    return {(float)first.x,  (float)first.y,  (float)first.w,  (float)first.h,  (float)second.x, (float)second.y,
+            (float)second.w, (float)second.h, x, y, 0.0f};
+}
+
 CPopChoice::CPopChoice() : hovered(0), hoverChanged(0) {}
 
 void CPopChoice::InitIcon(float screenWidth, float screenHeight, const sheet_layout::SheetRect& a,
                           const sheet_layout::SheetRect& b, float x, float y) {
-    const PopIconLayoutRecord layout = {(float)a.x, (float)a.y, (float)a.w, (float)a.h,
-                                        (float)b.x, (float)b.y, (float)b.w, (float)b.h,
-                                        x, y, 0.0f};
-    icon.Init(screenWidth, screenHeight, layout, 0xffffffff, 0, 0, 511.0f, 511.0f);
+    icon.Init(screenWidth, screenHeight, SheetPopIconLayout(a, b, x, y), 0xffffffff, 0, 0, 511.0f, 511.0f);
     hovered = 0;
     hoverChanged = 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/care_menu.h"
 
+#include "ui/background_choice.h"
 #include "ui/sheet_layout.h"
 
 namespace {
@@ -9,19 +10,7 @@ constexpr float kColumnTop = 70.0f;
 constexpr float kItemStep = 57.0f;
 
 PopIconLayoutRecord Layout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second, float y) {
-    PopIconLayoutRecord r;
-    r.firstTexelX = (float)first.x;
-    r.firstTexelY = (float)first.y;
-    r.firstTexelWidth = (float)first.w;
-    r.firstTexelHeight = (float)first.h;
-    r.secondTexelX = (float)second.x;
-    r.secondTexelY = (float)second.y;
-    r.secondTexelWidth = (float)second.w;
-    r.secondTexelHeight = (float)second.h;
-    r.screenX = kColumnX;
-    r.screenY = y;
-    r.z = 0.0f;
-    return r;
+    return SheetPopIconLayout(first, second, kColumnX, y);
 }
 
 }  // namespace

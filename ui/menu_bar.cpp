@@ -4,6 +4,7 @@
 #include "app/scene.h"
 #include "device/frame_clock.h"
 #include "platform/win32.h"
+#include "ui/background_choice.h"
 #include "ui/sheet_layout.h"
 
 const int g_menuBarScenes[7] = {SceneTankView, SceneFishShop, SceneTankSetup, SceneEncyclopedia,
@@ -49,23 +50,6 @@ constexpr ToggleFaces kToggleFaces[6] = {
     {sheet_layout::kTankToggle[4], sheet_layout::kTankToggleLit[4]},
 };
 
-PopIconLayoutRecord Layout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second, float x,
-                           float y) {
-    PopIconLayoutRecord r;
-    r.firstTexelX = (float)first.x;
-    r.firstTexelY = (float)first.y;
-    r.firstTexelWidth = (float)first.w;
-    r.firstTexelHeight = (float)first.h;
-    r.secondTexelX = (float)second.x;
-    r.secondTexelY = (float)second.y;
-    r.secondTexelWidth = (float)second.w;
-    r.secondTexelHeight = (float)second.h;
-    r.screenX = x;
-    r.screenY = y;
-    r.z = 0.0f;
-    return r;
-}
-
 }  // namespace
 
 CMenuBar::CMenuBar()
@@ -77,7 +61,7 @@ void CMenuBar::Init(HWND win, float screenWidth, float screenHeight, int s) {
     for (int k = 0; k < 6; ++k) {
         const float y = kColumnTop + kIconStep * (float)k;
         icons[k].Init(screenWidth, screenHeight,
-                      Layout(sheet_layout::MenuIcon(k), sheet_layout::MenuIconLit(k), kColumnX, y),
+                      SheetPopIconLayout(sheet_layout::MenuIcon(k), sheet_layout::MenuIconLit(k), kColumnX, y),
                       k == 5 ? kDimmedIcon : kWhite, 1, (s != 0 && k == s) ? 1 : 0, 511.0f, 511.0f);
         const DWORD tint = k == 5 ? (kPlateColors[s] & 0x00ffffff) | kDimmedPlateAlpha : kPlateColors[s];
         const SpriteLayoutRecord plate = {0.0f, 0.0f, 56.0f, 56.0f, kColumnX, y, 0.0f, 0.0f, 0.0f};
@@ -85,13 +69,13 @@ void CMenuBar::Init(HWND win, float screenWidth, float screenHeight, int s) {
         plates[k].ShowFraction(1.0f, icons[k].GetScale());
     }
     icons[6].Init(screenWidth, screenHeight,
-                  Layout(kToggleFaces[s].first, kToggleFaces[s].second, kColumnX, kToggleY), kWhite, 1, 0,
+                  SheetPopIconLayout(kToggleFaces[s].first, kToggleFaces[s].second, kColumnX, kToggleY), kWhite, 1, 0,
                   511.0f, 511.0f);
     // The current screen's own icon keeps its second face and never reacts.
     if (s != 0) icons[s].SetEnabled(0);
     panel.Init(screenWidth, screenHeight, kColumnX, kColumnTop, 56.0f, 368.0f);
     exitItem.Init(screenWidth, screenHeight,
-                  Layout(sheet_layout::ExitButton(s), sheet_layout::ExitButtonLit(s), kColumnX, kExitY), kWhite, 1,
+                  SheetPopIconLayout(sheet_layout::ExitButton(s), sheet_layout::ExitButtonLit(s), kColumnX, kExitY), kWhite, 1,
                   0, 511.0f, 511.0f);
     currentScreen = s;
     hovered = kMenuBarNone;
