@@ -13,6 +13,24 @@ constexpr DWORD kTabColor = 0x7fffffff;
 constexpr DWORD kBodyColor = 0x80191919;
 constexpr DWORD kWhite = 0xffffffff;
 
+// Moves *value by step up to 1 (rising) or down to 0; true once it is there.
+bool StepToEnd(float* value, float step, bool rising) {
+    if (rising) {
+        *value += step;
+        if (*value >= 1.0f) {
+            *value = 1.0f;
+            return true;
+        }
+    } else {
+        *value -= step;
+        if (*value <= 0.0f) {
+            *value = 0.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Offset of species row k from the panel position, in layout units.
 void RowOffset(int k, float* x, float* y) {
     if (k < 5) {
@@ -86,36 +104,16 @@ void CFishCountPanel::RefreshCounts(const TankRecord* tank) {
 void CFishCountPanel::Animate(float elapsed) {
     switch (mode) {
         case CountPanelSlidingIn:
-            slideProgress += elapsed / kSlideMs;
-            if (slideProgress >= 1.0f) {
-                slideProgress = 1.0f;
-                mode = queuedMode;
-                queuedMode = 0;
-            }
-            PlaceBySlide(slideProgress);
-            break;
         case CountPanelSlidingOut:
-            slideProgress -= elapsed / kSlideMs;
-            if (slideProgress <= 0.0f) {
-                slideProgress = 0.0f;
+            if (StepToEnd(&slideProgress, elapsed / kSlideMs, mode == CountPanelSlidingIn)) {
                 mode = queuedMode;
                 queuedMode = 0;
             }
             PlaceBySlide(slideProgress);
             break;
         case CountPanelFadingIn:
-            fadeValue += elapsed / kFadeMs;
-            if (fadeValue >= 1.0f) {
-                fadeValue = 1.0f;
-                mode = queuedMode;
-                queuedMode = 0;
-            }
-            SetFade(fadeValue);
-            break;
         case CountPanelFadingOut:
-            fadeValue -= elapsed / kFadeMs;
-            if (fadeValue <= 0.0f) {
-                fadeValue = 0.0f;
+            if (StepToEnd(&fadeValue, elapsed / kFadeMs, mode == CountPanelFadingIn)) {
                 mode = queuedMode;
                 queuedMode = 0;
             }
