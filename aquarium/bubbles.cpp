@@ -97,7 +97,48 @@ void BuildBubbleBillboard(D3DXMATRIX* billboard, const D3DXMATRIX& view) {
 
 // ---------------------------------------------------------------------------
 
-CAirStoneBubbles::CAirStoneBubbles() : quad(&empty.buffer.buffer), texture(&empty.texture), active(0) {
+CBubbleMedia::CBubbleMedia(const BubbleVertex* templateVertices, UINT templateBytes)
+    : quad(&empty.buffer.buffer), texture(&empty.texture), active(0), vertices(templateVertices),
+      bytes(templateBytes) {}
+
+int CBubbleMedia::LoadMedia(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
+                            CVertexBufferManager* buffers, const char* picture) {
+    quad = &empty.buffer.buffer;
+    texture = &empty.texture;
+    if (!textures || !buffers) return 0;
+    quad = buffers->Create(device, bytes, D3DUSAGE_WRITEONLY, BUBBLE_VERTEX_FVF, D3DPOOL_MANAGED);
+    if (!*quad) return 0;
+    Fill();
+    char folder[260];
+    if (!JoinDataFolder(folder, dataFolder, "aqua\\")) return 0;
+    textures->SetFolder(folder);
+    texture = textures->GetTexture(device, picture, 1);
+    return *texture ? 1 : 0;
+}
+
+void CBubbleMedia::Fill() { FillVertexBuffer(quad, vertices, bytes); }
+
+void CBubbleMedia::RestoreDevice(IDirect3DDevice8*) { Fill(); }
+
+int CBubbleMedia::BeginDraw(IDirect3DDevice8* device, D3DXMATRIX* billboard, const D3DXMATRIX& view) {
+    if (!device || !active || !*quad) return 0;
+    BuildBubbleBillboard(billboard, view);
+    device->SetVertexShader(BUBBLE_VERTEX_FVF);
+    device->SetTexture(0, *texture);
+    device->SetStreamSource(0, *quad, sizeof(BubbleVertex));
+    return 1;
+}
+
+void CBubbleMedia::DrawAt(IDirect3DDevice8* device, D3DXMATRIX* billboard, const D3DXVECTOR3& position,
+                          UINT firstVertex) {
+    PlaceBillboard(billboard, position);
+    device->SetTransform(D3DTS_WORLD, billboard);
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, firstVertex, 2);
+}
+
+// ---------------------------------------------------------------------------
+
+CAirStoneBubbles::CAirStoneBubbles() : CBubbleMedia(g_airStoneBubbleQuad, sizeof(g_airStoneBubbleQuad)) {
     std::memset(position, 0, sizeof(position));
     std::memset(velocity, 0, sizeof(velocity));
     std::memset(alive, 0, sizeof(alive));
@@ -106,26 +147,11 @@ CAirStoneBubbles::CAirStoneBubbles() : quad(&empty.buffer.buffer), texture(&empt
 
 int CAirStoneBubbles::Load(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
                            CVertexBufferManager* buffers, int on) {
-    quad = &empty.buffer.buffer;
-    texture = &empty.texture;
-    if (!textures || !buffers) return 0;
-    quad = buffers->Create(device, sizeof(g_airStoneBubbleQuad), D3DUSAGE_WRITEONLY, BUBBLE_VERTEX_FVF,
-                           D3DPOOL_MANAGED);
-    if (!*quad) return 0;
-    Fill();
-    char folder[260];
-    if (!JoinDataFolder(folder, dataFolder, "aqua\\")) return 0;
-    textures->SetFolder(folder);
-    texture = textures->GetTexture(device, "bub.dds", 1);
-    if (!*texture) return 0;
+    if (!LoadMedia(device, dataFolder, textures, buffers, "bub.dds")) return 0;
     D3DXMatrixIdentity(&billboard);
     SetActive(on, 1);
     return 1;
 }
-
-void CAirStoneBubbles::Fill() { FillVertexBuffer(quad, g_airStoneBubbleQuad, sizeof(g_airStoneBubbleQuad)); }
-
-void CAirStoneBubbles::RestoreDevice(IDirect3DDevice8*) { Fill(); }
 
 void CAirStoneBubbles::SetActive(int on, int skipWarmUp) {
     if (on == active) return;
@@ -167,17 +193,10 @@ void CAirStoneBubbles::Update() {
 }
 
 void CAirStoneBubbles::Draw(IDirect3DDevice8* device, const D3DXMATRIX& view) {
-    if (!device || !active || !*quad) return;
-    BuildBubbleBillboard(&billboard, view);
-    device->SetVertexShader(BUBBLE_VERTEX_FVF);
-    device->SetTexture(0, *texture);
-    device->SetStreamSource(0, *quad, sizeof(BubbleVertex));
+    if (!BeginDraw(device, &billboard, view)) return;
     for (int e = 0; e < kAirStoneCount; ++e) {
         for (int j = 0; j < kAirStoneSlots; ++j) {
-            if (!alive[e][j]) continue;
-            PlaceBillboard(&billboard, position[e][j]);
-            device->SetTransform(D3DTS_WORLD, &billboard);
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+            if (alive[e][j]) DrawAt(device, &billboard, position[e][j], 0);
         }
     }
 }
@@ -192,7 +211,7 @@ int CAirStoneBubbles::CountAlive() const {
 // ---------------------------------------------------------------------------
 
 COutletBubbles::COutletBubbles()
-    : quad(&empty.buffer.buffer), texture(&empty.texture), outlet(0.6f, 0.7f, 0.65f), active(0) {
+    : CBubbleMedia(g_outletBubbleQuads, sizeof(g_outletBubbleQuads)), outlet(0.6f, 0.7f, 0.65f) {
     std::memset(alive, 0, sizeof(alive));
     std::memset(bubbles, 0, sizeof(bubbles));
     D3DXMatrixIdentity(&billboard);
@@ -200,27 +219,12 @@ COutletBubbles::COutletBubbles()
 
 int COutletBubbles::Load(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
                          CVertexBufferManager* buffers, int on) {
-    quad = &empty.buffer.buffer;
-    texture = &empty.texture;
     outlet = D3DXVECTOR3(0.6f, 0.7f, 0.65f);
     D3DXMatrixIdentity(&billboard);
-    if (!textures || !buffers) return 0;
-    quad = buffers->Create(device, sizeof(g_outletBubbleQuads), D3DUSAGE_WRITEONLY, BUBBLE_VERTEX_FVF,
-                           D3DPOOL_MANAGED);
-    if (!*quad) return 0;
-    Fill();
-    char folder[260];
-    if (!JoinDataFolder(folder, dataFolder, "aqua\\")) return 0;
-    textures->SetFolder(folder);
-    texture = textures->GetTexture(device, "bub.dds", 1);
-    if (!*texture) return 0;
+    if (!LoadMedia(device, dataFolder, textures, buffers, "bub.dds")) return 0;
     SetActive(on, 1);
     return 1;
 }
-
-void COutletBubbles::Fill() { FillVertexBuffer(quad, g_outletBubbleQuads, sizeof(g_outletBubbleQuads)); }
-
-void COutletBubbles::RestoreDevice(IDirect3DDevice8*) { Fill(); }
 
 void COutletBubbles::SetActive(int on, int skipWarmUp) {
     if (on == active) return;
@@ -266,18 +270,12 @@ void COutletBubbles::Update() {
 }
 
 void COutletBubbles::Draw(IDirect3DDevice8* device, const D3DXMATRIX& view) {
-    if (!device || !active || !*quad) return;
-    BuildBubbleBillboard(&billboard, view);
-    device->SetVertexShader(BUBBLE_VERTEX_FVF);
-    device->SetTexture(0, *texture);
-    device->SetStreamSource(0, *quad, sizeof(BubbleVertex));
+    if (!BeginDraw(device, &billboard, view)) return;
     for (int i = 0; i < kOutletSlots; ++i) {
         if (!alive[i]) continue;
-        PlaceBillboard(&billboard, bubbles[i].position);
-        device->SetTransform(D3DTS_WORLD, &billboard);
         int sizeClass = bubbles[i].sizeClass;
         if (sizeClass < 0 || sizeClass >= kOutletSizeClasses) sizeClass = 0;
-        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * sizeClass, 2);
+        DrawAt(device, &billboard, bubbles[i].position, 4 * sizeClass);
     }
 }
 
@@ -289,29 +287,14 @@ int COutletBubbles::CountAlive() const {
 
 // ---------------------------------------------------------------------------
 
-CBubbleSprites::CBubbleSprites() : quad(&empty.buffer.buffer), texture(&empty.texture), active(0) {
+CBubbleSprites::CBubbleSprites() : CBubbleMedia(g_bubbleSpriteQuad, sizeof(g_bubbleSpriteQuad)) {
     D3DXMatrixIdentity(&world);
 }
 
 int CBubbleSprites::Load(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
                          CVertexBufferManager* buffers, int on) {
-    quad = &empty.buffer.buffer;
-    texture = &empty.texture;
-    if (!textures || !buffers) return 0;
-    quad = buffers->Create(device, sizeof(g_bubbleSpriteQuad), D3DUSAGE_WRITEONLY, BUBBLE_VERTEX_FVF,
-                           D3DPOOL_MANAGED);
-    if (!*quad) return 0;
-    Fill();
-    char folder[260];
-    if (!JoinDataFolder(folder, dataFolder, "aqua\\")) return 0;
-    textures->SetFolder(folder);
-    texture = textures->GetTexture(device, "bub2.dds", 1);
-    if (!*texture) return 0;
+    if (!LoadMedia(device, dataFolder, textures, buffers, "bub2.dds")) return 0;
     D3DXMatrixIdentity(&world);
     active = on;
     return 1;
 }
-
-void CBubbleSprites::Fill() { FillVertexBuffer(quad, g_bubbleSpriteQuad, sizeof(g_bubbleSpriteQuad)); }
-
-void CBubbleSprites::RestoreDevice(IDirect3DDevice8*) { Fill(); }

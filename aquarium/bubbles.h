@@ -39,7 +39,40 @@ void InitBubbleSpritePositions();
 // (the inverse of the camera's rotation), row 3 the identity's.
 void BuildBubbleBillboard(D3DXMATRIX* billboard, const D3DXMATRIX& view);
 
-class CAirStoneBubbles {
+// What every bubble kind holds: its quad buffer (refilled from a template),
+// its picture and its on flag.
+class CBubbleMedia {
+public:
+    CBubbleMedia(const BubbleVertex* vertices, UINT bytes);
+
+    void RestoreDevice(IDirect3DDevice8* device);
+    int IsActive() const { return active; }
+
+    IDirect3DVertexBuffer8** quad;
+    TextureHandle texture;
+    EmptyDeviceCell empty;
+    int active;
+
+protected:
+    // Back to the empty cells, then the buffer filled from the template and
+    // `picture` from data folder + "aqua\"; 0 when the buffer cannot be made
+    // or the picture yields no texture.
+    int LoadMedia(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
+                  CVertexBufferManager* buffers, const char* picture);
+    // Nothing drawable: 0. Else the bubble format, picture and quad are set
+    // and the billboard is built from the view.
+    int BeginDraw(IDirect3DDevice8* device, D3DXMATRIX* billboard, const D3DXMATRIX& view);
+    // One quad of the strip at the position.
+    void DrawAt(IDirect3DDevice8* device, D3DXMATRIX* billboard, const D3DXVECTOR3& position, UINT firstVertex);
+
+private:
+    void Fill();
+
+    const BubbleVertex* vertices;
+    UINT bytes;
+};
+
+class CAirStoneBubbles : public CBubbleMedia {
 public:
     CAirStoneBubbles();
 
@@ -55,22 +88,13 @@ public:
     void Update();
     // Nothing while inactive; else each live bubble as a billboard.
     void Draw(IDirect3DDevice8* device, const D3DXMATRIX& view);
-    void RestoreDevice(IDirect3DDevice8* device);
 
-    int IsActive() const { return active; }
     int CountAlive() const;
 
-    IDirect3DVertexBuffer8** quad;
-    TextureHandle texture;
-    EmptyDeviceCell empty;
     D3DXVECTOR3 position[kAirStoneCount][kAirStoneSlots];
     D3DXVECTOR3 velocity[kAirStoneCount][kAirStoneSlots];
     int alive[kAirStoneCount][kAirStoneSlots];
     D3DXMATRIX billboard;
-    int active;
-
-private:
-    void Fill();
 };
 
 struct OutletBubbleRecord {
@@ -79,7 +103,7 @@ struct OutletBubbleRecord {
     int sizeClass;  // 0..2, also picks the quad (first vertex 4 x class)
 };
 
-class COutletBubbles {
+class COutletBubbles : public CBubbleMedia {
 public:
     COutletBubbles();
 
@@ -90,26 +114,19 @@ public:
     void SetActive(int on, int skipWarmUp);
     void Update();
     void Draw(IDirect3DDevice8* device, const D3DXMATRIX& view);
-    void RestoreDevice(IDirect3DDevice8* device);
 
-    int IsActive() const { return active; }
     int CountAlive() const;
 
-    IDirect3DVertexBuffer8** quad;
-    TextureHandle texture;
-    EmptyDeviceCell empty;
     D3DXVECTOR3 outlet;
     int alive[kOutletSlots];
     OutletBubbleRecord bubbles[kOutletSlots];
-    int active;
     D3DXMATRIX billboard;
 
 private:
     void Seed(int i);
-    void Fill();
 };
 
-class CBubbleSprites {
+class CBubbleSprites : public CBubbleMedia {
 public:
     CBubbleSprites();
 
@@ -118,15 +135,6 @@ public:
     int Load(IDirect3DDevice8* device, const char* dataFolder, CTextureManager* textures,
              CVertexBufferManager* buffers, int active);
     void SetActive(int flag) { active = flag; }
-    int IsActive() const { return active; }
-    void RestoreDevice(IDirect3DDevice8* device);
 
-    IDirect3DVertexBuffer8** quad;
-    TextureHandle texture;
-    EmptyDeviceCell empty;
     D3DXMATRIX world;
-    int active;
-
-private:
-    void Fill();
 };
