@@ -167,29 +167,15 @@ void CClownfishSpecies::ChooseSubState(CFish* fish, int e) {
     static const int kAfterSwim[] = {FishHover, FishCruise, FishTurnA, FishTurnB, FishNoseUp, -1, -1, -1, -1};
     int a, b;
     FishDrawChoice(fish, &a, &b);
-    switch (e) {
-        case FishHover:
-        case FishCruise:
-            fish->subState = FishPickMove(kAfterSwim, 9, a, b, &fish->timer);
-            if (fish->subState < 0) {
-                fish->state = FishCruise;
-                fish->subState = FishHover;
-            }
-            break;
-        case FishTurnA:
-        case FishTurnB:
-        case FishNoseUp:
-        case FishNoseDown:
-            FishResumeCruise(&fish->subState, &fish->timer);
-            break;
-        case FishToFood:
-            fish->subState = FishAfterFeeding;
-            break;
-        case FishTouchedSide:
-            fish->subState = (a % 2) == 0 ? FishTurnA : FishTurnB;
-            break;
-        default:
-            break;
+    if (FishChooseMove(e, nullptr, 0, kAfterSwim, 9, a, b, &fish->subState, &fish->timer)) {
+        if (fish->subState < 0) {
+            fish->state = FishCruise;
+            fish->subState = FishHover;
+        }
+    } else if (e == FishToFood) {
+        fish->subState = FishAfterFeeding;
+    } else if (e == FishTouchedSide) {
+        fish->subState = (a % 2) == 0 ? FishTurnA : FishTurnB;
     }
     FishTimeMove(fish, fish->subState, 250);
 }

@@ -389,26 +389,12 @@ void CTigerAngelSpecies::ChooseNextState(CFish* fish, int e) {
                                      FishNoseUp, FishNoseUp, FishNoseDown, FishNoseDown, FishNoseDown};
     int a, b;
     FishDrawChoice(fish, &a, &b);
-    switch (e) {
-        case FishHover:
-        case FishCruise:
-            fish->state = FishPickMove(kAfterSwim, 10, a, b, &fish->timer);
-            break;
-        case FishTurnA:
-        case FishTurnB:
-        case FishNoseUp:
-        case FishNoseDown:
-            FishResumeCruise(&fish->state, &fish->timer);
-            break;
-        case FishToFood:
+    if (!FishChooseMove(e, nullptr, 0, kAfterSwim, 10, a, b, &fish->state, &fish->timer)) {
+        if (e == FishToFood)
             fish->state = FishAfterFeeding;
-            break;
-        case FishAfterFeeding:
+        else if (e == FishAfterFeeding)
             fish->state = FishNoseUp;
-            break;
-        default:
-            // A touched side (11) included: the state stays.
-            break;
+        // Otherwise (a touched side, 11, included) the state stays.
     }
     FishTimeMove(fish, fish->state, 250);
 }

@@ -286,20 +286,7 @@ void CGreenPufferSpecies::ChooseNextState(CFish* fish, int e) {
     float r1 = (float)Random() / 32767.0f;
     float r2 = (float)Random() / 32767.0f;
     fish->targetSpeed = 2.0f * r1 + r2;
-    switch (e) {
-        case FishHover:
-        case FishCruise:
-            fish->state = FishPickMove(kAfterSwim, 7, a, b, &fish->timer);
-            break;
-        case FishTurnA:
-        case FishTurnB:
-        case FishNoseUp:
-        case FishNoseDown:
-            FishResumeCruise(&fish->state, &fish->timer);
-            break;
-        default:
-            break;
-    }
+    FishChooseMove(e, nullptr, 0, kAfterSwim, 7, a, b, &fish->state, &fish->timer);
     FishTimeMove(fish, fish->state, 250);
 }
 

@@ -219,13 +219,9 @@ void CInvertebrateSpecies::ReleaseAll() {
 }
 
 int CInvertebrateSpecies::AddRandom(const StoredFishRecord* record) {
-    float w = xMaximum - xMinimum;
-    float h = yMaximum - yMinimum;
-    float dz = zMaximum - zMinimum;
-    float r1 = RandomFraction();
-    float r2 = RandomFraction();
-    float r3 = RandomFraction();
-    return AddAt(r1 * w - w / 2.0f, r2 * h - h / 2.0f, r3 * dz - dz / 2.0f, record);
+    float x, y, z;
+    DrawPointInBox(&x, &y, &z);
+    return AddAt(x, y, z, record);
 }
 
 void CInvertebrateSpecies::Remove(int index) {
@@ -296,14 +292,10 @@ void CFishSpecies::ReleaseAll() {
 }
 
 int CFishSpecies::AddRandom(const StoredFishRecord* record) {
-    float w = xMaximum - xMinimum;
-    float h = yMaximum - yMinimum;
-    float dz = zMaximum - zMinimum;
-    float r1 = RandomFraction();
-    float r2 = RandomFraction();
-    float r3 = RandomFraction();
+    float x, y, z;
+    DrawPointInBox(&x, &y, &z);
     StoredFishRecord fresh;
-    return AddAt(r1 * w - w / 2.0f, r2 * h - h / 2.0f, r3 * dz - dz / 2.0f, record ? record : &fresh);
+    return AddAt(x, y, z, record ? record : &fresh);
 }
 
 void CFishSpecies::Remove(int index) {
@@ -466,6 +458,18 @@ void CFishSpecies::Feed(D3DXVECTOR3 point) {
 
 void CFishSpecies::AnimateOne(CFish*) {}
 
+void CSpecies::DrawPointInBox(float* x, float* y, float* z) const {
+    float w = xMaximum - xMinimum;
+    float h = yMaximum - yMinimum;
+    float dz = zMaximum - zMinimum;
+    float r1 = RandomFraction();
+    float r2 = RandomFraction();
+    float r3 = RandomFraction();
+    *x = r1 * w - w / 2.0f;
+    *y = r2 * h - h / 2.0f;
+    *z = r3 * dz - dz / 2.0f;
+}
+
 void FishDrawChoice(CCreature* fish, int* a, int* b) {
     *a = Random();
     *b = Random();
@@ -473,15 +477,31 @@ void FishDrawChoice(CCreature* fish, int* a, int* b) {
     fish->targetSpeed = 0.2f + 1.2f * (float)c / 32767.0f;
 }
 
-int FishPickMove(const int* moves, int count, int a, int b, int* timer) {
-    int move = moves[a % count];
-    if (move == FishHover || move == FishCruise) *timer = b % 120 + 60;
-    return move;
-}
-
-void FishResumeCruise(int* move, int* timer) {
-    *move = FishCruise;
-    *timer = Random() % 120 + 30;
+int FishChooseMove(int e, const int* afterHover, int hoverCount, const int* afterSwim, int swimCount, int a, int b,
+                   int* move, int* timer) {
+    switch (e) {
+        case FishHover:
+        case FishCruise: {
+            const int* moves = afterSwim;
+            int count = swimCount;
+            if (e == FishHover && afterHover) {
+                moves = afterHover;
+                count = hoverCount;
+            }
+            *move = moves[a % count];
+            if (*move == FishHover || *move == FishCruise) *timer = b % 120 + 60;
+            return 1;
+        }
+        case FishTurnA:
+        case FishTurnB:
+        case FishNoseUp:
+        case FishNoseDown:
+            *move = FishCruise;
+            *timer = Random() % 120 + 30;
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 void FishTimeMove(CCreature* fish, int move, int turnFrames) {
@@ -508,29 +528,19 @@ void CFishSpecies::ChooseNextState(CFish* fish, int e) {
                                        FishNoseUp, FishNoseUp, FishNoseDown, FishNoseDown, FishNoseDown};
     int a, b;
     FishDrawChoice(fish, &a, &b);
-    switch (e) {
-        case FishHover:
-            fish->state = FishPickMove(kAfterHover, 4, a, b, &fish->timer);
-            break;
-        case FishCruise:
-            fish->state = FishPickMove(kAfterCruise, 10, a, b, &fish->timer);
-            break;
-        case FishTurnA:
-        case FishTurnB:
-        case FishNoseUp:
-        case FishNoseDown:
-            FishResumeCruise(&fish->state, &fish->timer);
-            break;
-        case FishToFood:
-            fish->state = FishAfterFeeding;
-            fish->targetSpeed = 1.2f + 1.2f * (float)Random() / 32767.0f;
-            break;
-        case FishTouchedSide:
-            fish->state = (a % 2) == 0 ? FishTurnA : FishTurnB;
-            break;
-        default:
-            // The timer is not renewed, so the chooser runs again next frame.
-            break;
+    if (!FishChooseMove(e, kAfterHover, 4, kAfterCruise, 10, a, b, &fish->state, &fish->timer)) {
+        switch (e) {
+            case FishToFood:
+                fish->state = FishAfterFeeding;
+                fish->targetSpeed = 1.2f + 1.2f * (float)Random() / 32767.0f;
+                break;
+            case FishTouchedSide:
+                fish->state = (a % 2) == 0 ? FishTurnA : FishTurnB;
+                break;
+            default:
+                // The timer is not renewed, so the chooser runs again next frame.
+                break;
+        }
     }
     FishTimeMove(fish, fish->state, 100);
 }

@@ -109,6 +109,8 @@ public:
     // dead (count and coins follow). dt in whole ms.
     void DecayHealth(int dt, int* coins, int* count);
     void SetTimeStamp(DWORD now);
+    // A random point of the box about its centre, x drawn first.
+    void DrawPointInBox(float* x, float* y, float* z) const;
 
     CPointerArray<CCreature> individuals;  // owned individuals, in index order
     int species;
@@ -204,11 +206,13 @@ enum FishState {
 // Pieces of the fish groups' choosers. FishDrawChoice draws the two numbers a
 // choice uses and then sets the target speed from a third (0.2 to 1.4).
 void FishDrawChoice(CCreature* fish, int* a, int* b);
-// The move after a hover or a swim: entry a % count of `moves`; a hover or a
-// swim lasts b % 120 + 60 frames.
-int FishPickMove(const int* moves, int count, int a, int b, int* timer);
-// After a turn or a pitch the fish swims on for 30 to 149 frames.
-void FishResumeCruise(int* move, int* timer);
+// The common part of the choice after the move e, written to *move: after a
+// hover or a swim entry a % count of the table (afterHover, or afterSwim for
+// both when afterHover is null; a hover or a swim picked lasts b % 120 + 60
+// frames), after a turn or a pitch a swim of 30 to 149 frames. 1 when e was
+// one of these moves, 0 (nothing changed) otherwise.
+int FishChooseMove(int e, const int* afterHover, int hoverCount, const int* afterSwim, int swimCount, int a, int b,
+                   int* move, int* timer);
 // Settles the move just chosen: a hover stands still, a turn lasts
 // turnFrames + 0..99 frames and a pitch 50..99.
 void FishTimeMove(CCreature* fish, int move, int turnFrames);
