@@ -10,7 +10,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "screens/encyclopedia_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -18,47 +18,28 @@ const DWORD kStart = 30000;
 const uint32_t kWhite = 0x00ffffff;
 const uint32_t kFrame = 0x00de686e;
 
-struct EncyDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
+struct EncyDraw : GlSceneDraw<CEncyclopediaScene> {
     CGlyphText text;
-    CEncyclopediaScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
 
     void SetUp() override {
         SetCursorPos(-100, -100);
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
         ASSERT_EQ(LoadGlyphFont(device, &harness.interfaceTextures, TitleDataFolder().c_str()), 1);
         harness.context.glyphText = &text;
-        TitleSetFrameTime(kStart);
-        scene = new CEncyclopediaScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
+        ASSERT_NO_FATAL_FAILURE(StartScene(kStart));
         for (DWORD t = 20; t < 2000; t += 20) {
             TitleSetFrameTime(kStart + t);
             scene->Update();
         }
     }
     void TearDown() override {
+        // The scene goes before the font it draws with.
         delete scene;
+        scene = nullptr;
         ReleaseGlyphFont();
         g_glyphAtlas = &g_emptyTexture;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
+        GlSceneDraw::TearDown();
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t Rgb(int x, int y) const { return pixels[(size_t)y * width + x] & 0x00ffffff; }
     // Pixels of the rectangle whose every channel is below 64.
     int Dark(int x0, int y0, int x1, int y1) const {
         int n = 0;

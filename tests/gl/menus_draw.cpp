@@ -4,8 +4,6 @@
 // temperature.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,9 +11,9 @@
 
 #include "device/frame_clock.h"
 #include "media/sprite.h"
-#include "media/texture_manager.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/gl_fixture.h"
 #include "ui/care_menu.h"
 #include "ui/menu_bar.h"
 #include "ui/sheet_layout.h"
@@ -29,54 +27,20 @@ struct Rgb {
     float r, g, b;
 };
 
-class MenusDraw : public ::testing::Test {
+class MenusDraw : public GlSheetDraw {
 protected:
     void SetUp() override {
-        std::string data = KAIROMI_DATA_DIR;
-        struct stat st;
-        if (stat((data + "periphery/periphery.dat").c_str(), &st) != 0) GTEST_SKIP() << "no generated data";
-        device = PlatformCreateTestDevice(kWidth, kHeight, &window);
-        ASSERT_NE(device, nullptr);
-        textures.SetFolder((data + "periphery\\").c_str());
-        ASSERT_EQ(textures.AddPack(device, "periphery.dat", 1), 1);
-        sheet = *textures.GetTexture(device, "sh00.dds", 1);
-        ASSERT_NE(sheet, nullptr);
+        GlSheetDraw::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         SetCursorPos(-100, -100);
-    }
-    void TearDown() override {
-        textures.FreeAll();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
     }
 
     // One frame in the state the tank scene leaves for the interface.
     std::vector<uint32_t> Frame(const std::function<void()>& draw) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-        device->BeginScene();
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-        device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device->SetVertexShader(SCREEN_VERTEX_FVF);
+        GlBeginInterfaceFrame(device);
         device->SetTexture(0, sheet);
         draw();
-        device->EndScene();
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(PlatformReadBackBuffer(device, &pixels, &w, &h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        pixels.resize((size_t)kWidth * kHeight);
-        return pixels;
+        return GlEndFrame(device, kWidth, kHeight);
     }
     // One sheet picture drawn alone at (x, y), untinted.
     std::vector<uint32_t> Reference(const sheet_layout::SheetRect& r, float x, float y) {
@@ -111,10 +75,6 @@ protected:
         }
     }
 
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    CTextureManager textures;
-    IDirect3DTexture8* sheet = nullptr;
 };
 
 }  // namespace

@@ -9,37 +9,20 @@
 #include "app/save_data.h"
 #include "platform/testing.h"
 #include "screens/settings_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
 const DWORD kStart = 30000;
 
-struct SettingsDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
+struct SettingsDraw : GlSceneDraw<CSettingsScene> {
     CSaveData saveData;
-    CSettingsScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
     DWORD t = 0;
 
     void SetUp() override {
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
         harness.context.saveData = &saveData;
-        TitleSetFrameTime(kStart);
-        scene = new CSettingsScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
-    }
-    void TearDown() override {
-        delete scene;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
+        ASSERT_NO_FATAL_FAILURE(StartScene(kStart));
     }
     void Frames(DWORD ms) {
         for (DWORD end = t + ms; t < end;) {
@@ -48,14 +31,6 @@ struct SettingsDraw : ::testing::Test {
             scene->Update();
         }
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t Rgb(int x, int y) const { return pixels[(size_t)y * width + x] & 0x00ffffff; }
     // Pixels of a rectangle whose colour is none of the two given.
     int Other(int x0, int y0, int x1, int y1, uint32_t a, uint32_t b) const {
         int n = 0;

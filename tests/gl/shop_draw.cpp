@@ -10,7 +10,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "screens/fish_shop_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -18,35 +18,18 @@ const DWORD kStart = 30000;
 const uint32_t kWhite = 0x00ffffff;
 const uint32_t kLockedGrey = 0x00d5d5d5;
 
-struct ShopDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
-    CFishShopScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+struct ShopDraw : GlSceneDraw<CFishShopScene> {
     DWORD t = 0;
 
     void SetUp() override {
         SetCursorPos(-100, -100);
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
         harness.context.preGame = 0;
         harness.tank.furtherSpecies = 0;
         harness.tank.coins = 500;
         for (int& c : harness.tank.count) c = 0;
-        TitleSetFrameTime(kStart);
-        scene = new CFishShopScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
+        ASSERT_NO_FATAL_FAILURE(StartScene(kStart));
         Frames(2000);
-    }
-    void TearDown() override {
-        delete scene;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
     }
     void Frames(DWORD ms) {
         for (DWORD end = t + ms; t < end;) {
@@ -55,14 +38,6 @@ struct ShopDraw : ::testing::Test {
             scene->Update();
         }
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t Rgb(int x, int y) const { return pixels[(size_t)y * width + x] & 0x00ffffff; }
     int Count(int x0, int y0, int x1, int y1, bool (*test)(uint32_t)) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)

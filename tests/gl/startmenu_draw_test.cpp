@@ -7,50 +7,25 @@
 
 #include "platform/testing.h"
 #include "screens/start_menu_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
 const DWORD kStart = 20000;
 const uint32_t kWhite = 0x00ffffff;
 
-struct StartMenuDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
-    CStartMenuScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+struct StartMenuDraw : GlSceneDraw<CStartMenuScene> {
     DWORD t = 0;
 
     void SetUp() override {
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
-        TitleSetFrameTime(kStart);
-        scene = new CStartMenuScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
-    }
-    void TearDown() override {
-        delete scene;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
+        ASSERT_NO_FATAL_FAILURE(StartScene(kStart));
     }
     void Frame() {
         TitleSetFrameTime(kStart + t);
         scene->Update();
         t += 20;
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t Rgb(int x, int y) const { return pixels[(size_t)y * width + x] & 0x00ffffff; }
     // Pixels of a rectangle that are neither white nor black.
     int Inked(int x0, int y0, int x1, int y1) const {
         int n = 0;

@@ -9,37 +9,20 @@
 
 #include "platform/testing.h"
 #include "screens/tank_view_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 #include "ui/sheet_layout.h"
 
 namespace {
 
 const DWORD kStart = 40000;
 
-struct TankViewDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
-    CTankViewScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+struct TankViewDraw : GlSceneDraw<CTankViewScene> {
     DWORD now = kStart;
 
     void SetUp() override {
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
-        TitleSetFrameTime(now);
-        scene = new CTankViewScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
+        ASSERT_NO_FATAL_FAILURE(StartScene(now));
         Move(300, 300);
-    }
-    void TearDown() override {
-        delete scene;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
     }
     void Move(float x, float y) {
         harness.playState.cursorX = x;
@@ -53,14 +36,6 @@ struct TankViewDraw : ::testing::Test {
             scene->Update();
         }
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
     static int R(uint32_t c) { return (int)((c >> 16) & 0xff); }
     static int G(uint32_t c) { return (int)((c >> 8) & 0xff); }
     static int B(uint32_t c) { return (int)(c & 0xff); }

@@ -7,7 +7,7 @@
 
 #include "platform/testing.h"
 #include "screens/title_scene.h"
-#include "tests/support/title_harness.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -16,42 +16,17 @@ const DWORD kStart = 10000;
 bool IsBlack(uint32_t p) { return (p & 0x00ffffff) == 0; }
 int Brightness(uint32_t p) { return (int)((p >> 16) & 0xff) + (int)((p >> 8) & 0xff) + (int)(p & 0xff); }
 
-struct TitleScreenDraw : ::testing::Test {
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    TitleHarness harness;
-    CTitleScene* scene = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
+struct TitleScreenDraw : GlSceneDraw<CTitleScene> {
 
     void SetUp() override {
-        device = PlatformCreateTestDevice(640, 480, &window);
-        ASSERT_NE(device, nullptr);
-        ASSERT_TRUE(harness.Setup(device, window, 640, 480)) << harness.error;
-        TitleSetFrameTime(kStart);
-        scene = new CTitleScene;
-        ASSERT_EQ(scene->Init(&harness.context), 1);
+        ASSERT_NO_FATAL_FAILURE(OpenHarness());
+        ASSERT_NO_FATAL_FAILURE(StartScene(kStart));
         ASSERT_TRUE(PlatformGlErrorFree());
-    }
-    void TearDown() override {
-        delete scene;
-        harness.interfaceTextures.FreeAll();
-        harness.renderDevice.Release();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
     }
     void Frame(DWORD t) {
         TitleSetFrameTime(kStart + t);
         scene->Update();
     }
-    void Draw() {
-        ASSERT_TRUE(TitleDrawFrame(device, scene, &pixels, &width, &height));
-        ASSERT_EQ(width, 640);
-        ASSERT_EQ(height, 480);
-        std::string message;
-        EXPECT_TRUE(PlatformGlErrorFree(&message)) << message;
-    }
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
     // Share of non-black pixels in a rectangle.
     double Lit(int x0, int y0, int x1, int y1) const {
         int lit = 0, all = 0;

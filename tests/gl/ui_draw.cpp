@@ -3,14 +3,12 @@
 // draw their face, frame and pictures.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "media/texture_manager.h"
 #include "platform/testing.h"
+#include "tests/support/gl_fixture.h"
 #include "ui/arrow_button.h"
 #include "ui/dialog_button.h"
 #include "ui/number_display.h"
@@ -20,54 +18,11 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-class UiDraw : public ::testing::Test {
+class UiDraw : public GlSheetDraw {
 protected:
-    void SetUp() override {
-        std::string data = KAIROMI_DATA_DIR;
-        struct stat st;
-        if (stat((data + "periphery/periphery.dat").c_str(), &st) != 0) GTEST_SKIP() << "no generated data";
-        device = PlatformCreateTestDevice(kWidth, kHeight, &window);
-        ASSERT_NE(device, nullptr);
-        textures.SetFolder((data + "periphery\\").c_str());
-        ASSERT_EQ(textures.AddPack(device, "periphery.dat", 1), 1);
-        sheet = *textures.GetTexture(device, "sh00.dds", 1);
-        ASSERT_NE(sheet, nullptr);
-    }
-    void TearDown() override {
-        textures.FreeAll();
-        if (device) device->Release();
-        if (window) PlatformDestroyTestWindow(window);
-    }
-
     // The state the tank scene leaves for the interface drawn over it.
-    void Begin() {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-        device->BeginScene();
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-        device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device->SetVertexShader(SCREEN_VERTEX_FVF);
-    }
-    std::vector<uint32_t> End() {
-        device->EndScene();
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(PlatformReadBackBuffer(device, &pixels, &w, &h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        pixels.resize((size_t)kWidth * kHeight);
-        return pixels;
-    }
+    void Begin() { GlBeginInterfaceFrame(device); }
+    std::vector<uint32_t> End() { return GlEndFrame(device, kWidth, kHeight); }
     static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[(size_t)y * kWidth + x] & 0xffffff; }
 
     // The digit whose sample colour most pixels of the box show, compared by
@@ -99,10 +54,6 @@ protected:
         return best;
     }
 
-    HWND window = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    CTextureManager textures;
-    IDirect3DTexture8* sheet = nullptr;
 };
 
 }  // namespace
