@@ -177,32 +177,6 @@ int SearchWindow(const BYTE* window, const BYTE* current, int windowLength, int 
     return n;
 }
 
-int FindMatchLength(const BYTE* window, const BYTE* current, int windowLength, int bound,
-                    int* windowIndex) {
-    // The first-occurrence table grows with the pattern: a byte added at the
-    // end only counts when it did not occur earlier.
-    *windowIndex = 0;
-    if (bound <= 4) return 0;
-    int first[256];
-    for (int c = 0; c < 256; ++c) first[c] = -1;
-    for (int i = 3; i >= 0; --i) first[current[i]] = i;
-    int n = 4;
-    int start = 0;
-    int found = 0;
-    int foundIndex = 0;
-    while (n < bound) {
-        int k = SearchWithTable(window, current, windowLength, n, start, first);
-        if (k < 0) break;
-        found = n;
-        foundIndex = k;
-        start = k;
-        if (first[current[n]] < 0) first[current[n]] = n;
-        ++n;
-    }
-    *windowIndex = foundIndex;
-    return found;
-}
-
 namespace {
 
 // Finds out cheaply whether a window search can succeed at all: a hash chain
@@ -268,13 +242,14 @@ private:
     int32_t* prev_ = nullptr;
 };
 
-// FindMatchLength with the filter in front of each window search.
-int FindMatchFiltered(const BYTE* buffer, size_t q, int bound, const MatchFilter& filter,
-                      int* windowIndex) {
+// FindMatchLength; with a filter (q the absolute place of `current` in the
+// filter's buffer), each window search is skipped once the filter rules it out.
+int GrowMatch(const BYTE* window, const BYTE* current, int windowLength, int bound, const MatchFilter* filter,
+              size_t q, int* windowIndex) {
+    // The first-occurrence table grows with the pattern: a byte added at the
+    // end only counts when it did not occur earlier.
     *windowIndex = 0;
     if (bound <= 4) return 0;
-    const BYTE* current = buffer + q;
-    const BYTE* window = current - PACKED_WINDOW;
     int first[256];
     for (int c = 0; c < 256; ++c) first[c] = -1;
     for (int i = 3; i >= 0; --i) first[current[i]] = i;
@@ -283,8 +258,8 @@ int FindMatchFiltered(const BYTE* buffer, size_t q, int bound, const MatchFilter
     int found = 0;
     int foundIndex = 0;
     while (n < bound) {
-        if (!filter.MayMatch(q, n, start)) break;
-        int k = SearchWithTable(window, current, PACKED_WINDOW, n, start, first);
+        if (filter && !filter->MayMatch(q, n, start)) break;
+        int k = SearchWithTable(window, current, windowLength, n, start, first);
         if (k < 0) break;
         found = n;
         foundIndex = k;
@@ -298,23 +273,25 @@ int FindMatchFiltered(const BYTE* buffer, size_t q, int bound, const MatchFilter
 
 }  // namespace
 
+int FindMatchLength(const BYTE* window, const BYTE* current, int windowLength, int bound,
+                    int* windowIndex) {
+    return GrowMatch(window, current, windowLength, bound, nullptr, 0, windowIndex);
+}
+
 void EncodePacked(BYTE* output, DWORD* outputLength, const BYTE* input, DWORD inputLength) {
     const BYTE* data = input + PACKED_WINDOW;
     const size_t total = (size_t)PACKED_WINDOW + inputLength;
     MatchFilter filter(input, total);
+    const MatchFilter* usable = filter.Usable() ? &filter : nullptr;
     uint64_t bitPos = 0;
     DWORD q = 0;
     while (q < inputLength) {
         DWORD remaining = inputLength - q;
         int bound = remaining < 256 ? (int)remaining : 256;
         int index = 0;
-        int length;
-        if (filter.Usable()) {
-            filter.InsertUpTo(PACKED_WINDOW + (size_t)q);
-            length = FindMatchFiltered(input, PACKED_WINDOW + (size_t)q, bound, filter, &index);
-        } else {
-            length = FindMatchLength(data + q - PACKED_WINDOW, data + q, PACKED_WINDOW, bound, &index);
-        }
+        if (usable) filter.InsertUpTo(PACKED_WINDOW + (size_t)q);
+        const int length = GrowMatch(data + q - PACKED_WINDOW, data + q, PACKED_WINDOW, bound, usable,
+                                     PACKED_WINDOW + (size_t)q, &index);
         if (length == 0) {
             PutBits(output, &bitPos, data[q], 9);
             q += 1;
