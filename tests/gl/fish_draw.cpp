@@ -13,6 +13,7 @@
 #include "aquarium/creatures/green_puffer.h"
 #include "platform/d3dx8.h"
 #include "platform/testing.h"
+#include "tests/support/gl_fixture.h"
 #include "tests/support/fish_test_groups.h"
 
 namespace {
@@ -117,28 +118,14 @@ protected:
     }
 
     void ReleaseAndRestore() {
-        PlatformArmDeviceLoss();
-        RECT empty = {0, 0, 0, 0};
-        ASSERT_EQ(device->Present(&empty, &empty, nullptr, nullptr), D3DERR_DEVICELOST);
-        EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+        ASSERT_NO_FATAL_FAILURE(GlLoseDevice(device));
         device->SetTexture(0, nullptr);
         device->SetStreamSource(0, nullptr, 0);
         device->SetIndices(nullptr, 0);
         caches.textures.ReleaseDeviceTextures();
         caches.meshes.ReleaseDeviceObjects();
         caches.bodies.ReleaseDeviceObjects();
-        D3DPRESENT_PARAMETERS pp;
-        std::memset(&pp, 0, sizeof(pp));
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(device->Reset(&pp), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(GlResetDevice(device, window, kWidth, kHeight));
         EXPECT_EQ(caches.textures.RestoreDeviceTextures(device), 1);
         EXPECT_EQ(caches.meshes.ReloadAll(device, &caches.textures), 1);
         EXPECT_EQ(caches.bodies.RestoreDeviceObjects(device, &caches.textures), 1);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/d3dx8.h"
 #include "platform/random.h"
 #include "platform/testing.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -130,10 +130,7 @@ protected:
     }
 
     void ReleaseAndRestore() {
-        PlatformArmDeviceLoss();
-        RECT empty = {0, 0, 0, 0};
-        ASSERT_EQ(device->Present(&empty, &empty, nullptr, nullptr), D3DERR_DEVICELOST);
-        EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+        ASSERT_NO_FATAL_FAILURE(GlLoseDevice(device));
         device->SetTexture(0, nullptr);
         device->SetStreamSource(0, nullptr, 0);
         device->SetStreamSource(1, nullptr, 0);
@@ -141,18 +138,7 @@ protected:
         textures.ReleaseDeviceTextures();
         meshes.ReleaseDeviceObjects();
         shaders.DeleteAll(device);
-        D3DPRESENT_PARAMETERS pp;
-        std::memset(&pp, 0, sizeof(pp));
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(device->Reset(&pp), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(GlResetDevice(device, window, kWidth, kHeight));
         EXPECT_EQ(textures.RestoreDeviceTextures(device), 1);
         EXPECT_EQ(meshes.ReloadAll(device, &textures), 1);
         EXPECT_EQ(shaders.RecreateAll(device), 1);

@@ -16,6 +16,7 @@
 #include "platform/d3d8.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/gl_fixture.h"
 #include "tests/support/media3d_fake_device.h"
 #include "tests/support/media3d_samples.h"
 
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kSize = 64;
 constexpr DWORD kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-
-LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A 2 x 2 uncompressed 24-bit TGA of one colour.
 std::vector<BYTE> SolidTga(BYTE r, BYTE g, BYTE b) {
@@ -65,30 +62,7 @@ MshFileDesc TwoHalves() {
 class Media3dDraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = TestWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "Media3dTestWindow";
-        RegisterClassA(&wc);
-        window = CreateWindowExA(0, "Media3dTestWindow", "media3d", WS_POPUP, 0, 0, kSize, kSize, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        ASSERT_NE(window, nullptr);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        std::memset(&pp, 0, sizeof(pp));
-        pp.BackBufferWidth = kSize;
-        pp.BackBufferHeight = kSize;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &device),
-                  D3D_OK);
-        ASSERT_NE(device, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlOpenWindowedDevice("Media3dTestWindow", "media3d", kSize, kSize, &window, &d3d, &pp, &device));
 
         Media3dWriteTemp("green.tga", SolidTga(0, 255, 0));
         textures.SetFolder(Media3dTempFolder().c_str());

@@ -22,16 +22,13 @@
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/gl_fixture.h"
 #include "tests/support/world_fake_device.h"
 
 namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 constexpr DWORD kBlack = 0xFF000000;
-
-LRESULT WorldWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 int Red(DWORD c) { return (c >> 16) & 0xff; }
 int Green(DWORD c) { return (c >> 8) & 0xff; }
@@ -42,30 +39,7 @@ class WorldDraw : public ::testing::Test {
 protected:
     void SetUp() override {
         SeedRandom(777);
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = WorldWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "WorldDrawWindow";
-        RegisterClassA(&wc);
-        window = CreateWindowExA(0, "WorldDrawWindow", "world", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-        ASSERT_NE(window, nullptr);
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        ASSERT_NE(d3d, nullptr);
-        std::memset(&pp, 0, sizeof(pp));
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.hDeviceWindow = window;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D16;
-        ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &device),
-                  D3D_OK);
-        ASSERT_NE(device, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlOpenWindowedDevice("WorldDrawWindow", "world", kWidth, kHeight, &window, &d3d, &pp, &device));
         data = WorldDataFolder();
         // The tank scene's packs.
         textures.SetFolder((data + "aqua\\").c_str());
