@@ -5,13 +5,7 @@
 #include "media/vertex_shader_manager.h"
 #include "platform/random.h"
 
-namespace {
-
-float RandomFraction() { return (float)Random() / 32767.0f; }
-
-}  // namespace
-
-CAnemoneSpecies::CAnemoneSpecies() : keyA(nullptr), keyB(nullptr), shader(&g_emptyShader), keyUsage(0) {
+CAnemoneSpecies::CAnemoneSpecies() {
     species = Anemone;
     sizeMinimum = 0.3f;
     sizeMaximum = 0.3f;
@@ -23,23 +17,8 @@ int CAnemoneSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFis
                           CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
     ReleaseAll();
     if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
-    keyA = meshes->Load(device, "is00.msh", textures, kInvertebrateKeyUsage);
-    if (!keyA) return 0;
-    keyB = meshes->Load(device, "is01.msh", textures, kInvertebrateKeyUsage);
-    if (!keyB) return 0;
-    shader = InvertebrateCreateMorphShader(device, shaders);
-    if (*shader == 0) return 0;
-    morph.Init(device, keyA, keyB, shader);
-    keyUsage = InvertebrateMeshUsage(keyA, kInvertebrateKeyUsage);
-    return 1;
-}
-
-void CAnemoneSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CInvertebrate* one = static_cast<CInvertebrate*>(GetCreature(i));
-        AnimateOne(one);
-        one->UpdateCentre();
-    }
+    if (!LoadKeys(device, textures, meshes, "is00.msh", "is01.msh")) return 0;
+    return InitMorph(device, shaders, 1);
 }
 
 void CAnemoneSpecies::DrawAll(IDirect3DDevice8* device) {
@@ -61,8 +40,8 @@ int CAnemoneSpecies::AddAt(float x, float y, float z, const StoredFishRecord* re
 int CAnemoneSpecies::AddRandom(const StoredFishRecord* record) {
     StoredFishRecord fresh;
     if (!record) record = &fresh;
-    float x = RandomFraction() * 0.8f - 0.4f;
-    float z = RandomFraction() * -0.15f - 0.3f;
+    float x = InvertebrateRandomFraction() * 0.8f - 0.4f;
+    float z = InvertebrateRandomFraction() * -0.15f - 0.3f;
     return AddAt(x, -0.33f, z, record);
 }
 
@@ -79,7 +58,7 @@ void CAnemoneSpecies::ApplyProximity(CSpecies* group) {
         CCreature* one = GetCreature(i);
         D3DXVECTOR3 p = one->centre;
         p.z += one->size * 0.125f;
-        p.y -= RandomFraction() * 0.01f;
+        p.y -= InvertebrateRandomFraction() * 0.01f;
         group->Startle(p, 0.4f);
     }
 }

@@ -7,10 +7,9 @@
 // DrawAll with lighting off and blending SRCALPHA / INVSRCALPHA.
 #pragma once
 
-#include "aquarium/creatures/species.h"
-#include "media/morph_mesh.h"
+#include "aquarium/creatures/invertebrate_species.h"
 
-class CAnemoneSpecies : public CInvertebrateSpecies {
+class CAnemoneSpecies : public CMorphInvertebrateSpecies {
 public:
     CAnemoneSpecies();
     ~CAnemoneSpecies() override;
@@ -19,7 +18,6 @@ public:
     // the shader cannot be made.
     int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
              CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void UpdateAll(DWORD now) override;
     void DrawAll(IDirect3DDevice8* device) override;
     int AddAt(float x, float y, float z, const StoredFishRecord* record) override;
     // A point of the band x -0.4..0.4, y -0.33, z -0.45..-0.3.
@@ -31,9 +29,4 @@ public:
     // anemone (a little in front of its centre, jittered downward).
     void ApplyProximity(CSpecies* group);
 
-    CMshMesh* keyA;  // owned by the mesh cache
-    CMshMesh* keyB;
-    CMorphMesh morph;
-    DWORD* shader;  // handle slot of "morph_vsh"
-    DWORD keyUsage;
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "aquarium/collision_mesh.h"
 #include "media/mesh_cache.h"
 #include "media/msh_mesh.h"
 #include "media/texture_manager.h"
 #include "media/vertex_shader_manager.h"
+#include "platform/random.h"
 
 int InvertebrateSetMediaFolders(const char* dataFolder, CTextureManager* textures, CMeshCache* meshes) {
     char folder[260];
@@ -106,4 +108,56 @@ void InvertebrateSeparate(CSpecies* group) {
             b->TranslateBy(n.x * rj * overlap, n.y * rj * overlap, n.z * rj * overlap);
         }
     }
+}
+
+bool InvertebrateClampLowFirst(float* v, float low, float high) {
+    if (*v < low) {
+        *v = low;
+        return true;
+    }
+    if (*v > high) {
+        *v = high;
+        return true;
+    }
+    return false;
+}
+
+float InvertebrateClampUnit(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
+
+float InvertebrateRandomFraction() { return (float)Random() / 32767.0f; }
+
+bool InvertebrateOverRock(const CCreature* one, CCollisionMesh* hull, const D3DXMATRIX& inverse) {
+    D3DXVECTOR3 a = one->centre;
+    D3DXVECTOR3 b(a.x, -1.0f, a.z);
+    D3DXVECTOR3 la, lb;
+    D3DXVec3TransformCoord(&la, &a, &inverse);
+    D3DXVec3TransformCoord(&lb, &b, &inverse);
+    return hull->SegmentHit(la, lb, nullptr, nullptr, nullptr) != 0;
+}
+
+CMorphInvertebrateSpecies::CMorphInvertebrateSpecies()
+    : keyA(nullptr), keyB(nullptr), shader(&g_emptyShader), keyUsage(0) {}
+
+void CMorphInvertebrateSpecies::UpdateAll(DWORD) {
+    for (int i = 0; i < GetCount(); ++i) {
+        CInvertebrate* one = static_cast<CInvertebrate*>(GetCreature(i));
+        AnimateOne(one);
+        one->UpdateCentre();
+    }
+}
+
+int CMorphInvertebrateSpecies::LoadKeys(IDirect3DDevice8* device, CTextureManager* textures, CMeshCache* meshes,
+                                        const char* nameA, const char* nameB) {
+    keyA = meshes->Load(device, nameA, textures, kInvertebrateKeyUsage);
+    if (!keyA) return 0;
+    keyB = meshes->Load(device, nameB, textures, kInvertebrateKeyUsage);
+    return keyB ? 1 : 0;
+}
+
+int CMorphInvertebrateSpecies::InitMorph(IDirect3DDevice8* device, CVertexShaderManager* shaders, int needShader) {
+    shader = InvertebrateCreateMorphShader(device, shaders);
+    if (needShader && *shader == 0) return 0;
+    morph.Init(device, keyA, keyB, shader);
+    keyUsage = InvertebrateMeshUsage(keyA, kInvertebrateKeyUsage);
+    return 1;
 }

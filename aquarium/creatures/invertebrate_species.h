@@ -2,8 +2,8 @@
 // the pieces they share: their media folder, the morph shader, the morph
 // weight of the phase counter, the morph and shell draws, and the pairwise
 // push that keeps slugs and shells apart. Each group is a
-// CInvertebrateSpecies whose individuals are CInvertebrate objects drawn as a
-// two-key morph mesh.
+// CMorphInvertebrateSpecies whose individuals are CInvertebrate objects drawn
+// as a two-key morph mesh.
 #pragma once
 
 #include "aquarium/creatures/species.h"
@@ -45,6 +45,41 @@ void InvertebrateDrawShells(CSpecies* group, IDirect3DDevice8* device, CMshMesh*
 // its radius times the overlap, j likewise. Two equal centres part along
 // (1, 0, 1) normalised, the lower index toward -(1, 0, 1).
 void InvertebrateSeparate(CSpecies* group);
+
+// Clamps v into [low, high], the low bound tested first; true when it moved.
+bool InvertebrateClampLowFirst(float* v, float low, float high);
+// c clamped into [-1, 1], for acos.
+float InvertebrateClampUnit(float c);
+// A fresh value of the shared source scaled to 0..1.
+float InvertebrateRandomFraction();
+
+// True when the segment from the centre straight down to y -1 meets the hull
+// (`inverse` takes world points into the hull's space).
+bool InvertebrateOverRock(const CCreature* one, CCollisionMesh* hull, const D3DXMATRIX& inverse);
+
+// What every invertebrate group holds: two key meshes, their morph and its
+// shader, and the per-frame animation of each individual.
+class CMorphInvertebrateSpecies : public CInvertebrateSpecies {
+public:
+    CMorphInvertebrateSpecies();
+
+    // AnimateOne and UpdateCentre per individual, in list order.
+    void UpdateAll(DWORD now) override;
+
+    CMshMesh* keyA;  // owned by the mesh cache
+    CMshMesh* keyB;
+    CMorphMesh morph;
+    DWORD* shader;  // handle slot of "morph_vsh"
+    DWORD keyUsage;
+
+protected:
+    // Key A, then key B; 0 at the first that cannot be loaded.
+    int LoadKeys(IDirect3DDevice8* device, CTextureManager* textures, CMeshCache* meshes, const char* nameA,
+                 const char* nameB);
+    // The morph shader, then the morph of the keys and the keys' usage; with
+    // needShader, 0 (and no morph) when the shader cannot be made.
+    int InitMorph(IDirect3DDevice8* device, CVertexShaderManager* shaders, int needShader);
+};
 
 #include "aquarium/creatures/anemone_species.h"
 #include "aquarium/creatures/moon_jelly_species.h"

@@ -12,21 +12,7 @@ namespace {
 
 const float kHalfDegree = 0.008726646f;
 
-float ClampUnit(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
-
-// Clamps v into [low, high], the low bound tested first; true when it moved.
-bool ClampLowFirst(float* v, float low, float high) {
-    if (*v < low) {
-        *v = low;
-        return true;
-    }
-    if (*v > high) {
-        *v = high;
-        return true;
-    }
-    return false;
-}
-
+// Clamps v into [low, high], the high bound tested first; true when it moved.
 bool ClampHighFirst(float* v, float low, float high) {
     if (*v > high) {
         *v = high;
@@ -41,7 +27,7 @@ bool ClampHighFirst(float* v, float low, float high) {
 
 }  // namespace
 
-CMoonJellySpecies::CMoonJellySpecies() : keyA(nullptr), keyB(nullptr), shader(&g_emptyShader), keyUsage(0) {
+CMoonJellySpecies::CMoonJellySpecies() {
     species = MoonJelly;
     sizeMinimum = 0.099f;
     sizeMaximum = 0.099f;
@@ -59,22 +45,8 @@ int CMoonJellySpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CF
                             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
     ReleaseAll();
     if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
-    keyA = meshes->Load(device, "kr00.msh", textures, kInvertebrateKeyUsage);
-    if (!keyA) return 0;
-    keyB = meshes->Load(device, "kr01.msh", textures, kInvertebrateKeyUsage);
-    if (!keyB) return 0;
-    shader = InvertebrateCreateMorphShader(device, shaders);
-    morph.Init(device, keyA, keyB, shader);
-    keyUsage = InvertebrateMeshUsage(keyA, kInvertebrateKeyUsage);
-    return 1;
-}
-
-void CMoonJellySpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CInvertebrate* one = static_cast<CInvertebrate*>(GetCreature(i));
-        AnimateOne(one);
-        one->UpdateCentre();
-    }
+    if (!LoadKeys(device, textures, meshes, "kr00.msh", "kr01.msh")) return 0;
+    return InitMorph(device, shaders, 0);
 }
 
 void CMoonJellySpecies::DrawAll(IDirect3DDevice8* device) {
@@ -103,8 +75,8 @@ void CMoonJellySpecies::KeepInBounds() {
         one->GetForward(&forward);
         D3DXVECTOR3 f = forward * h;
         D3DXVECTOR3 p = one->position - f;
-        bool moved = ClampLowFirst(&p.x, xMinimum + h, xMaximum - h);
-        moved = ClampLowFirst(&p.z, zMinimum + h, zMaximum - h) || moved;
+        bool moved = InvertebrateClampLowFirst(&p.x, xMinimum + h, xMaximum - h);
+        moved = InvertebrateClampLowFirst(&p.z, zMinimum + h, zMaximum - h) || moved;
         moved = ClampHighFirst(&p.y, yMinimum + h, yMaximum - h) || moved;
         if (moved) {
             D3DXVECTOR3 q = p + f;
@@ -143,12 +115,7 @@ void CMoonJellySpecies::TestRockPlacement(CCollisionMesh* hull, const D3DXMATRIX
     if (!D3DXMatrixInverse(&inverse, nullptr, rockWorld)) return;
     for (int i = 0; i < GetCount(); ++i) {
         CCreature* one = GetCreature(i);
-        D3DXVECTOR3 a = one->centre;
-        D3DXVECTOR3 b(a.x, -1.0f, a.z);
-        D3DXVECTOR3 la, lb;
-        D3DXVec3TransformCoord(&la, &a, &inverse);
-        D3DXVec3TransformCoord(&lb, &b, &inverse);
-        if (hull->SegmentHit(la, lb, nullptr, nullptr, nullptr)) one->TranslateBy(0.0f, 0.0f, -0.3f);
+        if (InvertebrateOverRock(one, hull, inverse)) one->TranslateBy(0.0f, 0.0f, -0.3f);
     }
 }
 
@@ -195,7 +162,7 @@ void CMoonJellySpecies::AnimateOne(CInvertebrate* j) {
     if (j->position.y < kJellyFloor) {
         D3DXVECTOR3 unitUp;
         j->GetUnitAxis(1, &unitUp);
-        float tilt = std::acos(ClampUnit(unitUp.y)) / kInvertebrateDegree;
+        float tilt = std::acos(InvertebrateClampUnit(unitUp.y)) / kInvertebrateDegree;
         j->state = JellyPitch;
         j->timer = (int)std::fabs(tilt / 0.5f);
     }

@@ -9,8 +9,7 @@
 // (blend ONE / ONE) without z writes, after the other invertebrates.
 #pragma once
 
-#include "aquarium/creatures/species.h"
-#include "media/morph_mesh.h"
+#include "aquarium/creatures/invertebrate_species.h"
 
 enum MoonJellyState {
     JellyHover = 0,
@@ -23,7 +22,7 @@ enum MoonJellyState {
 
 constexpr float kJellyFloor = -0.03f;  // jellies rise back above this height
 
-class CMoonJellySpecies : public CInvertebrateSpecies {
+class CMoonJellySpecies : public CMorphInvertebrateSpecies {
 public:
     CMoonJellySpecies();
     ~CMoonJellySpecies() override;
@@ -32,7 +31,6 @@ public:
     // cannot be loaded.
     int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
              CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void UpdateAll(DWORD now) override;
     void DrawAll(IDirect3DDevice8* device) override;
     // New jellies start no lower than y -0.03; every jelly chooses its first
     // state on its first frame.
@@ -50,9 +48,4 @@ public:
     // Picks the state (and timer) that follows `state`.
     void ChooseNextState(CInvertebrate* individual, int state);
 
-    CMshMesh* keyA;  // owned by the mesh cache
-    CMshMesh* keyB;
-    CMorphMesh morph;
-    DWORD* shader;  // handle slot of "morph_vsh"
-    DWORD keyUsage;
 };

@@ -6,24 +6,7 @@
 #include "media/vertex_shader_manager.h"
 #include "platform/random.h"
 
-namespace {
-
-bool ClampLowFirst(float* v, float low, float high) {
-    if (*v < low) {
-        *v = low;
-        return true;
-    }
-    if (*v > high) {
-        *v = high;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-CSeaSlugSpecies::CSeaSlugSpecies()
-    : keyA(nullptr), keyB(nullptr), shellMesh(nullptr), shader(&g_emptyShader), keyUsage(0) {
+CSeaSlugSpecies::CSeaSlugSpecies() : shellMesh(nullptr) {
     species = SeaSlug;
     sizeMinimum = 0.099f;
     sizeMaximum = 0.099f;
@@ -41,24 +24,10 @@ int CSeaSlugSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFis
                           CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
     ReleaseAll();
     if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
-    keyA = meshes->Load(device, "um00.msh", textures, kInvertebrateKeyUsage);
-    if (!keyA) return 0;
-    keyB = meshes->Load(device, "um01.msh", textures, kInvertebrateKeyUsage);
-    if (!keyB) return 0;
+    if (!LoadKeys(device, textures, meshes, "um00.msh", "um01.msh")) return 0;
     shellMesh = meshes->Load(device, "um.msh", textures, kInvertebrateShellUsage);
     if (!shellMesh) return 0;
-    shader = InvertebrateCreateMorphShader(device, shaders);
-    morph.Init(device, keyA, keyB, shader);
-    keyUsage = InvertebrateMeshUsage(keyA, kInvertebrateKeyUsage);
-    return 1;
-}
-
-void CSeaSlugSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CInvertebrate* one = static_cast<CInvertebrate*>(GetCreature(i));
-        AnimateOne(one);
-        one->UpdateCentre();
-    }
+    return InitMorph(device, shaders, 0);
 }
 
 void CSeaSlugSpecies::DrawAll(IDirect3DDevice8* device) {
@@ -88,8 +57,8 @@ void CSeaSlugSpecies::KeepInBounds() {
         one->GetUp(&up);
         D3DXVECTOR3 f = up * h;
         D3DXVECTOR3 p = one->centre;
-        bool moved = ClampLowFirst(&p.x, xMinimum + h, xMaximum - h);
-        moved = ClampLowFirst(&p.z, zMinimum + h, zMaximum - h) || moved;
+        bool moved = InvertebrateClampLowFirst(&p.x, xMinimum + h, xMaximum - h);
+        moved = InvertebrateClampLowFirst(&p.z, zMinimum + h, zMaximum - h) || moved;
         if (p.y > yMaximum - h) {
             p.y = yMaximum - h;
             moved = true;
@@ -139,12 +108,7 @@ void CSeaSlugSpecies::TestRockPlacement(CCollisionMesh* hull, const D3DXMATRIX* 
     if (!D3DXMatrixInverse(&inverse, nullptr, rockWorld)) return;
     for (int i = 0; i < GetCount(); ++i) {
         CCreature* one = GetCreature(i);
-        D3DXVECTOR3 a = one->centre;
-        D3DXVECTOR3 b(a.x, -1.0f, a.z);
-        D3DXVECTOR3 la, lb;
-        D3DXVec3TransformCoord(&la, &a, &inverse);
-        D3DXVec3TransformCoord(&lb, &b, &inverse);
-        if (hull->SegmentHit(la, lb, nullptr, nullptr, nullptr)) {
+        if (InvertebrateOverRock(one, hull, inverse)) {
             D3DXVECTOR3 p = one->position;
             p.z = rockWorld->_43 - 0.25f;
             one->SetPositionVector(p);

@@ -9,10 +9,9 @@
 // placed rock; DrawAll with lighting off and blending SRCALPHA / INVSRCALPHA.
 #pragma once
 
-#include "aquarium/creatures/species.h"
-#include "media/morph_mesh.h"
+#include "aquarium/creatures/invertebrate_species.h"
 
-class CSeaSlugSpecies : public CInvertebrateSpecies {
+class CSeaSlugSpecies : public CMorphInvertebrateSpecies {
 public:
     CSeaSlugSpecies();
     ~CSeaSlugSpecies() override;
@@ -21,7 +20,6 @@ public:
     // the morph shader; 0 when a mesh cannot be loaded.
     int Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache* bodyCache,
              CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) override;
-    void UpdateAll(DWORD now) override;
     // The morph bodies, then "um.msh" at the same world matrices.
     void DrawAll(IDirect3DDevice8* device) override;
     // A new slug sits on the box floor (the given y is not used) with a random
@@ -43,10 +41,5 @@ public:
     void FollowGround(CCollisionMesh* ground, const D3DXMATRIX* tankWorld);
     void SeparateSlugs();
 
-    CMshMesh* keyA;  // owned by the mesh cache
-    CMshMesh* keyB;
     CMshMesh* shellMesh;
-    CMorphMesh morph;
-    DWORD* shader;  // handle slot of "morph_vsh"
-    DWORD keyUsage;
 };

@@ -9,10 +9,6 @@
 
 namespace {
 
-float RandomFraction() { return (float)Random() / 32767.0f; }
-
-float ClampUnit(float c) { return c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c); }
-
 // The crawl direction in the shell's own frame: back along the forward axis,
 // turned 45 degrees about the world z axis.
 D3DXMATRIX MakeCrawlTurn() {
@@ -25,8 +21,7 @@ const D3DXMATRIX g_crawlTurn = MakeCrawlTurn();
 
 }  // namespace
 
-CTopShellSpecies::CTopShellSpecies()
-    : shellMesh(nullptr), keyA(nullptr), keyB(nullptr), shader(&g_emptyShader), keyUsage(0) {
+CTopShellSpecies::CTopShellSpecies() : shellMesh(nullptr) {
     species = TopShell;
     sizeMinimum = 0.0495f;
     sizeMaximum = 0.0495f;
@@ -42,18 +37,11 @@ int CTopShellSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFi
     keyA = meshes->Load(device, "ka01.msh", textures, kInvertebrateKeyUsage);
     keyB = meshes->Load(device, "ka00.msh", textures, kInvertebrateKeyUsage);
     if (!shellMesh || !keyA || !keyB) return 0;
-    shader = InvertebrateCreateMorphShader(device, shaders);
-    morph.Init(device, keyA, keyB, shader);
-    keyUsage = InvertebrateMeshUsage(keyA, kInvertebrateKeyUsage);
-    return 1;
+    return InitMorph(device, shaders, 0);
 }
 
-void CTopShellSpecies::UpdateAll(DWORD) {
-    for (int i = 0; i < GetCount(); ++i) {
-        CInvertebrate* one = static_cast<CInvertebrate*>(GetCreature(i));
-        AnimateOne(one);
-        one->UpdateCentre();
-    }
+void CTopShellSpecies::UpdateAll(DWORD now) {
+    CMorphInvertebrateSpecies::UpdateAll(now);
     KeepInBounds();
 }
 
@@ -79,14 +67,14 @@ int CTopShellSpecies::AddAt(float x, float y, float z, const StoredFishRecord* r
 }
 
 int CTopShellSpecies::AddRandom(const StoredFishRecord* record) {
-    float x = RandomFraction() - 0.5f;
-    float y = RandomFraction() * 0.2f - 0.1f;
+    float x = InvertebrateRandomFraction() - 0.5f;
+    float y = InvertebrateRandomFraction() * 0.2f - 0.1f;
     return AddAt(x, y, kTopShellGlassZ, record);
 }
 
 void CTopShellSpecies::PickTarget(CInvertebrate* one) {
-    float x = RandomFraction() - 0.38f;
-    float y = RandomFraction() * 0.3f - 0.3f;
+    float x = InvertebrateRandomFraction() - 0.38f;
+    float y = InvertebrateRandomFraction() * 0.3f - 0.3f;
     one->targetPoint = D3DXVECTOR3(x, y, one->position.z);
 }
 
@@ -108,7 +96,7 @@ void CTopShellSpecies::AnimateOne(CInvertebrate* one) {
         return;
     }
     D3DXVECTOR3 unit = g / length;
-    float c = ClampUnit(D3DXVec3Dot(&unit, &v));
+    float c = InvertebrateClampUnit(D3DXVec3Dot(&unit, &v));
     // Always the same way round, at most 0.0018 degrees a frame.
     one->RotateY(-std::acos(c) * 0.00001f);
 }

@@ -8,12 +8,11 @@
 // DrawAll with lighting off and blending SRCALPHA / INVSRCALPHA.
 #pragma once
 
-#include "aquarium/creatures/species.h"
-#include "media/morph_mesh.h"
+#include "aquarium/creatures/invertebrate_species.h"
 
 constexpr float kTopShellGlassZ = -0.6f;
 
-class CTopShellSpecies : public CInvertebrateSpecies {
+class CTopShellSpecies : public CMorphInvertebrateSpecies {
 public:
     CTopShellSpecies();
     ~CTopShellSpecies() override;
@@ -39,9 +38,4 @@ public:
     void SeparateShells();
 
     CMshMesh* shellMesh;  // owned by the mesh cache
-    CMshMesh* keyA;
-    CMshMesh* keyB;
-    CMorphMesh morph;
-    DWORD* shader;  // handle slot of "morph_vsh"
-    DWORD keyUsage;
 };
