@@ -148,3 +148,8 @@ bool TitleDrawFrame(IDirect3DDevice8* device, CScene* scene, std::vector<uint32_
     device->EndScene();
     return PlatformReadBackBuffer(device, pixels, width, height);
 }
+
+void TitleRecordingTank::OnSceneChange(int id, int entering, int changed) {
+    calls.push_back("OnSceneChange " + std::to_string(id) + " " + std::to_string(entering) + " " +
+                    std::to_string(changed));
+}

@@ -3,6 +3,8 @@
 // device (fake or real) with the generated interface pack loaded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "media/texture_manager.h"
 #include "tests/support/d3dx8_fake_device.h"
 #include "tests/support/device_fake_d3d8.h"
+#include "tests/support/ui_fakes.h"
 
 // One DrawPrimitiveUP or DrawIndexedPrimitive as the device saw it.
 struct TitleDraw {
@@ -92,3 +95,51 @@ void TitleSetFrameTime(DWORD now);
 // the pixels cannot be read.
 bool TitleDrawFrame(IDirect3DDevice8* device, CScene* scene, std::vector<uint32_t>* pixels, int* width,
                     int* height);
+
+// A tank scene that records the scene changes the 2D screens tell it about
+// and counts the interface drawn over it.
+class TitleRecordingTank : public CScene {
+public:
+    void RenderHud(IDirect3DDevice8*) override { ++hudDraws; }
+    void OnSceneChange(int id, int entering, int changed) override;
+    std::vector<std::string> calls;
+    int hudDraws = 0;
+};
+
+// A 2D screen's scene on the fake device with the harness, a sound probe
+// and a recording tank behind it; the frame clock runs from `Start`, clicks
+// go to the screen's points.
+template <class Scene, class Tank, class Point, DWORD Start>
+struct TitleSceneFixture : ::testing::Test {
+    TitleFakeDevice* device = new TitleFakeDevice;
+    TitleHarness harness;
+    UiSoundProbe sound;
+    Tank tank;
+    Scene* scene = new Scene;
+    DWORD t = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(sound.ok());
+        ASSERT_TRUE(harness.Setup(device, nullptr, 640, 480));
+        harness.context.sound = sound.set();
+        harness.tankScene = &tank;
+    }
+    void TearDown() override {
+        delete scene;
+        device->Release();
+    }
+    // Frames of 20 ms for `ms` milliseconds.
+    void Frames(DWORD ms) {
+        for (DWORD end = t + ms; t < end;) {
+            t += 20;
+            TitleSetFrameTime(Start + t);
+            scene->Update();
+        }
+    }
+    void Click(Point p) {
+        scene->OnMouseMove(p.x, p.y, 0);
+        scene->OnLButtonDown(p.x, p.y, 0);
+        scene->OnLButtonUp(p.x, p.y, 0);
+    }
+    TankRecord& record() { return harness.tank; }
+};

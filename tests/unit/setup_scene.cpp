@@ -15,17 +15,10 @@
 namespace {
 
 // Records the calls the screen makes into the tank.
-class SetupFakeTank : public CScene {
+class SetupFakeTank : public TitleRecordingTank {
 public:
     void ApplySetup(int value) override { calls.push_back("ApplySetup " + std::to_string(value)); }
     void RebuildRocks() override { calls.push_back("RebuildRocks"); }
-    void RenderHud(IDirect3DDevice8*) override { ++hudDraws; }
-    void OnSceneChange(int id, int entering, int changed) override {
-        calls.push_back("OnSceneChange " + std::to_string(id) + " " + std::to_string(entering) + " " +
-                        std::to_string(changed));
-    }
-    std::vector<std::string> calls;
-    int hudDraws = 0;
 };
 
 const DWORD kStart = 50000;
@@ -40,28 +33,15 @@ const Pt kConfirm = {40, 458};  // also the yes button
 const Pt kReset = {130, 458};   // also the no button
 const Pt kOutside = {100, 440};
 
-struct SetupSceneFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
-    TitleHarness harness;
-    UiSoundProbe sound;
-    SetupFakeTank tank;
-    CTankSetupScene* scene = new CTankSetupScene;
-    DWORD t = 0;
-
+struct SetupSceneFixture : TitleSceneFixture<CTankSetupScene, SetupFakeTank, Pt, kStart> {
     void SetUp() override {
-        ASSERT_TRUE(sound.ok());
-        ASSERT_TRUE(harness.Setup(device, nullptr, 640, 480));
-        harness.context.sound = sound.set();
-        harness.tankScene = &tank;
+        TitleSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         harness.tank.coins = 120;
         harness.tank.background = 1;
         harness.tank.aeration = 1;
         harness.tank.light = 1;
         for (int& r : harness.tank.rocks) r = -1;
-    }
-    void TearDown() override {
-        delete scene;
-        device->Release();
     }
     void Start() {
         TitleSetFrameTime(kStart);
@@ -69,18 +49,6 @@ struct SetupSceneFixture : ::testing::Test {
         tank.calls.clear();
         Frames(1000);
         sound.Take();
-    }
-    void Frames(DWORD ms) {
-        for (DWORD end = t + ms; t < end;) {
-            t += 20;
-            TitleSetFrameTime(kStart + t);
-            scene->Update();
-        }
-    }
-    void Click(Pt p) {
-        scene->OnMouseMove(p.x, p.y, 0);
-        scene->OnLButtonDown(p.x, p.y, 0);
-        scene->OnLButtonUp(p.x, p.y, 0);
     }
     void OpenTray() {
         Click(kToggle);
@@ -95,7 +63,6 @@ struct SetupSceneFixture : ::testing::Test {
         scene->OnMouseMove(to.x, to.y, 0);
         scene->OnLButtonUp(to.x, to.y, 0);
     }
-    TankRecord& record() { return harness.tank; }
     std::vector<int> Rocks() { return {record().rocks[0], record().rocks[1], record().rocks[2]}; }
     std::vector<int> Enabled() {
         return {scene->trayPieces[0].IsEnabled(), scene->trayPieces[1].IsEnabled(), scene->trayPieces[2].IsEnabled()};

@@ -16,16 +16,9 @@
 
 namespace {
 
-class ShopFakeTank : public CScene {
+class ShopFakeTank : public TitleRecordingTank {
 public:
-    void RenderHud(IDirect3DDevice8*) override { ++hudDraws; }
     void OnPurchase(DWORD) override { calls.push_back("OnPurchase"); }
-    void OnSceneChange(int id, int entering, int changed) override {
-        calls.push_back("OnSceneChange " + std::to_string(id) + " " + std::to_string(entering) + " " +
-                        std::to_string(changed));
-    }
-    std::vector<std::string> calls;
-    int hudDraws = 0;
 };
 
 const DWORD kStart = 50000;
@@ -44,27 +37,14 @@ Pt Entry(int i) { return {57.0f * (float)(i / 6) + 28.0f, 70.0f + 57.0f * (float
 
 enum { kTigerAngel = 0, kClownfish = 4, kRainbowAngel = 6, kAnemone = 7, kSeaSlug = 9, kTopShell = 10 };
 
-struct ShopSceneFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
-    TitleHarness harness;
-    UiSoundProbe sound;
-    ShopFakeTank tank;
-    CFishShopScene* scene = new CFishShopScene;
-    DWORD t = 0;
-
+struct ShopSceneFixture : TitleSceneFixture<CFishShopScene, ShopFakeTank, Pt, kStart> {
     void SetUp() override {
-        ASSERT_TRUE(sound.ok());
-        ASSERT_TRUE(harness.Setup(device, nullptr, 640, 480));
-        harness.context.sound = sound.set();
+        TitleSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         harness.context.preGame = 0;  // the shop opens only after the tank view
-        harness.tankScene = &tank;
         for (int& c : record().count) c = 0;
         record().coins = 999;
         record().furtherSpecies = 0;
-    }
-    void TearDown() override {
-        delete scene;
-        device->Release();
     }
     void Start() {
         TitleSetFrameTime(kStart + t);
@@ -73,25 +53,12 @@ struct ShopSceneFixture : ::testing::Test {
         Frames(1000);
         sound.Take();
     }
-    void Frames(DWORD ms) {
-        for (DWORD end = t + ms; t < end;) {
-            t += 20;
-            TitleSetFrameTime(kStart + t);
-            scene->Update();
-        }
-    }
-    void Click(Pt p) {
-        scene->OnMouseMove(p.x, p.y, 0);
-        scene->OnLButtonDown(p.x, p.y, 0);
-        scene->OnLButtonUp(p.x, p.y, 0);
-    }
     void Select(int species) {
         Click(Entry(species));
         ASSERT_TRUE(scene->flags & FishShopDetailOpen);
         ASSERT_EQ(scene->selectedSpecies, species);
         sound.Take();
     }
-    TankRecord& record() { return harness.tank; }
 };
 
 }  // namespace
