@@ -42,6 +42,47 @@ D3DCOLORVALUE Color(float r, float g, float b, float a) {
 
 void SetState(IDirect3DDevice8* device, D3DRENDERSTATETYPE state, DWORD value) { device->SetRenderState(state, value); }
 
+// The source blend, then the destination blend.
+void SetBlend(IDirect3DDevice8* device, DWORD source, DWORD destination) {
+    SetState(device, D3DRS_SRCBLEND, source);
+    SetState(device, D3DRS_DESTBLEND, destination);
+}
+
+// A directional light of the given colours along `direction`.
+void SetDirectionalLight(D3DLIGHT8* light, const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& specular,
+                         const D3DCOLORVALUE& ambient, const D3DXVECTOR3& direction, float range) {
+    std::memset(light, 0, sizeof(*light));
+    light->Type = D3DLIGHT_DIRECTIONAL;
+    light->Diffuse = diffuse;
+    light->Specular = specular;
+    light->Ambient = ambient;
+    light->Direction.x = direction.x;
+    light->Direction.y = direction.y;
+    light->Direction.z = direction.z;
+    light->Range = range;
+}
+
+// Data folder + "rock\<prefix>0<n>.x" built into the hull; 0 when the path
+// is too long or the hull cannot be built.
+int BuildRockHull(CCollisionMesh* hull, IDirect3DDevice8* device, const char* dataFolder, const char* prefix, int n) {
+    char path[300];
+    const int k = std::snprintf(path, sizeof(path), "%srock\\%s0%d.x", dataFolder, prefix, n);
+    if (k < 0 || (size_t)k >= 260) return 0;
+    return hull->Build(device, path);
+}
+
+// visit(kind, world) for every placed rock of a known kind, in slot order.
+template <typename Visit>
+void ForEachPlacedRock(CRockSet* rocks, Visit visit) {
+    for (int slot = 0; slot < kRockNodeCount; ++slot) {
+        CRockNode* node = rocks->GetPlaced(slot);
+        if (!node) continue;
+        const int kind = node->GetKind();
+        if (kind < 0 || kind >= kRockModelCount) continue;
+        visit(kind, node->GetWorldMatrix());
+    }
+}
+
 }  // namespace
 
 CTankScene::CTankScene()
@@ -154,27 +195,13 @@ int CTankScene::Init(SceneContext* context) {
     m_drawOrder.Bind(m_speciesTable);
 
     // Creature light: a soft key light from above and in front.
-    std::memset(&m_creatureLight, 0, sizeof(m_creatureLight));
-    m_creatureLight.Type = D3DLIGHT_DIRECTIONAL;
-    m_creatureLight.Diffuse = Color(0.8f, 0.8f, 0.8f, 1.0f);
-    m_creatureLight.Specular = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    m_creatureLight.Ambient = Color(0.5f, 0.5f, 0.5f, 1.0f);
     D3DXVECTOR3 direction(0.0f, -1.0f, 1.0f);
     D3DXVec3Normalize(&direction, &direction);
-    m_creatureLight.Direction.x = direction.x;
-    m_creatureLight.Direction.y = direction.y;
-    m_creatureLight.Direction.z = direction.z;
-    m_creatureLight.Range = 1000.0f;
+    SetDirectionalLight(&m_creatureLight, Color(0.8f, 0.8f, 0.8f, 1.0f), Color(1.0f, 1.0f, 1.0f, 1.0f),
+                        Color(0.5f, 0.5f, 0.5f, 1.0f), direction, 1000.0f);
     // Tank light: the glass and the floor show their own colours.
-    std::memset(&m_tankLight, 0, sizeof(m_tankLight));
-    m_tankLight.Type = D3DLIGHT_DIRECTIONAL;
-    m_tankLight.Diffuse = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    m_tankLight.Specular = Color(0.0f, 0.0f, 0.0f, 0.0f);
-    m_tankLight.Ambient = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    m_tankLight.Direction.x = 0.0f;
-    m_tankLight.Direction.y = -1.0f;
-    m_tankLight.Direction.z = 0.0f;
-    m_tankLight.Range = 0.0f;
+    SetDirectionalLight(&m_tankLight, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f),
+                        Color(1.0f, 1.0f, 1.0f, 1.0f), D3DXVECTOR3(0.0f, -1.0f, 0.0f), 0.0f);
 
     CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
     self->RebuildFish();
@@ -183,13 +210,8 @@ int CTankScene::Init(SceneContext* context) {
 
 int CTankScene::LoadHulls(IDirect3DDevice8* device) {
     for (int n = 1; n <= kRockModelCount; ++n) {
-        char path[300];
-        int k = std::snprintf(path, sizeof(path), "%srock\\hli0%d.x", m_dataFolder, n);
-        if (k < 0 || (size_t)k >= 260) return 0;
-        if (!m_pushOutHulls[n - 1].Build(device, path)) return 0;
-        k = std::snprintf(path, sizeof(path), "%srock\\ali0%d.x", m_dataFolder, n);
-        if (k < 0 || (size_t)k >= 260) return 0;
-        if (!m_placementHulls[n - 1].Build(device, path)) return 0;
+        if (!BuildRockHull(&m_pushOutHulls[n - 1], device, m_dataFolder, "hli", n)) return 0;
+        if (!BuildRockHull(&m_placementHulls[n - 1], device, m_dataFolder, "ali", n)) return 0;
     }
     return 1;
 }
@@ -221,14 +243,9 @@ void CTankScene::Update() {
 
     // The anemone and the top shell are not pushed out of the rocks.
     static const int kPushed[9] = {0, 1, 2, 3, 4, 5, 6, MoonJelly, SeaSlug};
-    for (int slot = 0; slot < kRockNodeCount; ++slot) {
-        CRockNode* node = m_rockSet.GetPlaced(slot);
-        if (!node) continue;
-        const int kind = node->GetKind();
-        if (kind < 0 || kind >= kRockModelCount) continue;
-        const D3DXMATRIX* world = node->GetWorldMatrix();
+    ForEachPlacedRock(&m_rockSet, [this](int kind, const D3DXMATRIX* world) {
         for (int i = 0; i < 9; ++i) m_speciesTable[kPushed[i]]->PushOutOfRock(&m_pushOutHulls[kind], world);
-    }
+    });
 
     SeparateFish(m_speciesTable);
     for (int s = 0; s < kFishSpeciesCount; ++s) SeparateFishFromJellies(m_speciesTable[s], &m_moonJellies);
@@ -275,14 +292,12 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     // 3. Caustics added onto the ground.
     SetState(device, D3DRS_LIGHTING, FALSE);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_ONE);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
+    SetBlend(device, D3DBLEND_ONE, D3DBLEND_ONE);
     m_causticGround.DrawGround(device);
 
     // 4. Rocks.
     SetState(device, D3DRS_ZENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     SetState(device, D3DRS_ALPHABLENDENABLE, FALSE);
     SetState(device, D3DRS_CULLMODE, D3DCULL_CCW);
     m_rockSet.Draw(device);
@@ -299,8 +314,7 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     // 6. Anemone, sea slug, top shell.
     SetState(device, D3DRS_LIGHTING, FALSE);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     m_invertebrates[0]->DrawAll(device);
     m_invertebrates[2]->DrawAll(device);
     m_invertebrates[3]->DrawAll(device);
@@ -308,20 +322,17 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     // 7. Moon jellies, additive without depth writes (the blend operation
     // stays at its default, ADD).
     SetState(device, D3DRS_ZWRITEENABLE, FALSE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_ONE);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
+    SetBlend(device, D3DBLEND_ONE, D3DBLEND_ONE);
     m_invertebrates[1]->DrawAll(device);
 
     // 8. Caustics on whatever lies in front of the backdrop.
     SetState(device, D3DRS_ZWRITEENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     SetState(device, D3DRS_LIGHTING, FALSE);
     SetState(device, D3DRS_ZWRITEENABLE, FALSE);
     SetState(device, D3DRS_ZFUNC, D3DCMP_GREATEREQUAL);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_ONE);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
+    SetBlend(device, D3DBLEND_ONE, D3DBLEND_ONE);
     m_causticGround.DrawScreenQuad(device);
     SetState(device, D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 
@@ -330,8 +341,7 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     SetState(device, D3DRS_LIGHTING, FALSE);
     SetState(device, D3DRS_ZWRITEENABLE, FALSE);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_ONE);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_ONE);
+    SetBlend(device, D3DBLEND_ONE, D3DBLEND_ONE);
     m_airStoneBubbles.Draw(device, view);
     m_outletBubbles.Draw(device, view);
 
@@ -342,8 +352,7 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     // 11. Murk.
     SetState(device, D3DRS_ZENABLE, FALSE);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_ONE);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCCOLOR);
+    SetBlend(device, D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR);
     m_murkOverlay.Draw(device);
 
     // 12. The tint while the light is off.
@@ -356,8 +365,7 @@ void CTankScene::Render(IDirect3DDevice8* device) {
     SetState(device, D3DRS_LIGHTING, TRUE);
     SetState(device, D3DRS_ALPHABLENDENABLE, TRUE);
     SetState(device, D3DRS_ALPHATESTENABLE, TRUE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     m_algaeOverlay.Draw(device);
 }
 
@@ -404,14 +412,9 @@ void CTankScene::RebuildFish() {
 }
 
 void CTankScene::TestRockPlacements() {
-    for (int slot = 0; slot < kRockNodeCount; ++slot) {
-        CRockNode* node = m_rockSet.GetPlaced(slot);
-        if (!node) continue;
-        const int kind = node->GetKind();
-        if (kind < 0 || kind >= kRockModelCount) continue;
-        const D3DXMATRIX* world = node->GetWorldMatrix();
+    ForEachPlacedRock(&m_rockSet, [this](int kind, const D3DXMATRIX* world) {
         for (int s = 0; s < kSpeciesCount; ++s) m_speciesTable[s]->TestRockPlacement(&m_placementHulls[kind], world);
-    }
+    });
 }
 
 void CTankScene::RebuildRocks() {
@@ -617,8 +620,7 @@ void CTankScene::RestoreDevice(IDirect3DDevice8* device, SceneContext* context) 
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    SetState(device, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    SetState(device, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    SetBlend(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
 }
 
 int CTankScene::GetStatus(int) { return -1; }
