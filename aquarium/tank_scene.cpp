@@ -42,6 +42,10 @@ D3DCOLORVALUE Color(float r, float g, float b, float a) {
 
 void SetState(IDirect3DDevice8* device, D3DRENDERSTATETYPE state, DWORD value) { device->SetRenderState(state, value); }
 
+// The scene in the application's tank-scene field, so that calls reach the
+// scene registered there; `fallback` when the field is unset.
+CScene* SceneInSlot(CScene** slot, CScene* fallback) { return (slot && *slot) ? *slot : fallback; }
+
 // The source blend, then the destination blend.
 void SetBlend(IDirect3DDevice8* device, DWORD source, DWORD destination) {
     SetState(device, D3DRS_SRCBLEND, source);
@@ -203,7 +207,7 @@ int CTankScene::Init(SceneContext* context) {
     SetDirectionalLight(&m_tankLight, Color(1.0f, 1.0f, 1.0f, 1.0f), Color(0.0f, 0.0f, 0.0f, 0.0f),
                         Color(1.0f, 1.0f, 1.0f, 1.0f), D3DXVECTOR3(0.0f, -1.0f, 0.0f), 0.0f);
 
-    CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+    CScene* self = SceneInSlot(m_tankScene, this);
     self->RebuildFish();
     return 1;
 }
@@ -265,7 +269,7 @@ void CTankScene::Update() {
     m_food.Update();
     m_causticGround.Update();
 
-    CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+    CScene* self = SceneInSlot(m_tankScene, this);
     self->StepSimulation(now, 0);
 
     m_drawOrder.Sort(*m_camera.GetViewMatrix());
@@ -507,7 +511,7 @@ void CTankScene::StepFish() {
 
 void CTankScene::StepSimulation(DWORD now, int active) {
     if (active) {
-        CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+        CScene* self = SceneInSlot(m_tankScene, this);
         self->UpdateKeyboardCamera();
         if (!m_settings->simulationPaused) {
             const float dt = ScaleTime((float)GetFrameDelta());
@@ -555,7 +559,7 @@ void CTankScene::OnSceneChange(int sceneId, int entering, int changed) {
             if (entering) {
                 FadeHudIn(now);
             } else if (changed) {
-                CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+                CScene* self = SceneInSlot(m_tankScene, this);
                 self->RebuildFish();
             }
             break;
@@ -563,7 +567,7 @@ void CTankScene::OnSceneChange(int sceneId, int entering, int changed) {
             if (entering) {
                 FadeHudIn(now);
             } else if (changed) {
-                CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+                CScene* self = SceneInSlot(m_tankScene, this);
                 self->RebuildRocks();
             }
             break;
@@ -597,7 +601,7 @@ void CTankScene::RestoreDevice(IDirect3DDevice8* device, SceneContext* context) 
     m_lightOverlay.RestoreDevice(device, w, h);
     m_causticGround.RestoreDevice(device, w, h);
 
-    CScene* self = (m_tankScene && *m_tankScene) ? *m_tankScene : this;
+    CScene* self = SceneInSlot(m_tankScene, this);
     self->InitHud(context);
 
     m_camera.SetViewTransform(device);
