@@ -15,8 +15,7 @@ CAnemoneSpecies::~CAnemoneSpecies() { ReleaseAll(); }
 
 int CAnemoneSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache*,
                           CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
-    ReleaseAll();
-    if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
+    if (!BeginLoad(dataFolder, textures, meshes)) return 0;
     if (!LoadKeys(device, textures, meshes, "is00.msh", "is01.msh")) return 0;
     return InitMorph(device, shaders, 1);
 }

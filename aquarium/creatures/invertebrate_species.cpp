@@ -146,6 +146,11 @@ void CMorphInvertebrateSpecies::UpdateAll(DWORD) {
     }
 }
 
+int CMorphInvertebrateSpecies::BeginLoad(const char* dataFolder, CTextureManager* textures, CMeshCache* meshes) {
+    ReleaseAll();
+    return meshes && InvertebrateSetMediaFolders(dataFolder, textures, meshes) ? 1 : 0;
+}
+
 int CMorphInvertebrateSpecies::LoadKeys(IDirect3DDevice8* device, CTextureManager* textures, CMeshCache* meshes,
                                         const char* nameA, const char* nameB) {
     keyA = meshes->Load(device, nameA, textures, kInvertebrateKeyUsage);

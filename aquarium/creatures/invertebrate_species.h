@@ -73,6 +73,9 @@ public:
     DWORD keyUsage;
 
 protected:
+    // ReleaseAll, then the media folders; 0 without a mesh cache or when the
+    // folders do not fit.
+    int BeginLoad(const char* dataFolder, CTextureManager* textures, CMeshCache* meshes);
     // Key A, then key B; 0 at the first that cannot be loaded.
     int LoadKeys(IDirect3DDevice8* device, CTextureManager* textures, CMeshCache* meshes, const char* nameA,
                  const char* nameB);

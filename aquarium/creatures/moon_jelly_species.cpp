@@ -43,8 +43,7 @@ CMoonJellySpecies::~CMoonJellySpecies() { ReleaseAll(); }
 
 int CMoonJellySpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache*,
                             CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
-    ReleaseAll();
-    if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
+    if (!BeginLoad(dataFolder, textures, meshes)) return 0;
     if (!LoadKeys(device, textures, meshes, "kr00.msh", "kr01.msh")) return 0;
     return InitMorph(device, shaders, 0);
 }

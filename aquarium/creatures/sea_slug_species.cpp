@@ -22,8 +22,7 @@ CSeaSlugSpecies::~CSeaSlugSpecies() { ReleaseAll(); }
 
 int CSeaSlugSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache*,
                           CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
-    ReleaseAll();
-    if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
+    if (!BeginLoad(dataFolder, textures, meshes)) return 0;
     if (!LoadKeys(device, textures, meshes, "um00.msh", "um01.msh")) return 0;
     shellMesh = meshes->Load(device, "um.msh", textures, kInvertebrateShellUsage);
     if (!shellMesh) return 0;

@@ -31,8 +31,7 @@ CTopShellSpecies::~CTopShellSpecies() { ReleaseAll(); }
 
 int CTopShellSpecies::Load(IDirect3DDevice8* device, const char* dataFolder, CFishBodyCache*,
                            CTextureManager* textures, CMeshCache* meshes, CVertexShaderManager* shaders) {
-    ReleaseAll();
-    if (!meshes || !InvertebrateSetMediaFolders(dataFolder, textures, meshes)) return 0;
+    if (!BeginLoad(dataFolder, textures, meshes)) return 0;
     shellMesh = meshes->Load(device, "ka.msh", textures, kInvertebrateShellUsage);
     keyA = meshes->Load(device, "ka01.msh", textures, kInvertebrateKeyUsage);
     keyB = meshes->Load(device, "ka00.msh", textures, kInvertebrateKeyUsage);
