@@ -17,7 +17,6 @@
 #include "media/texture_manager.h"
 #include "tests/support/d3dx8_fake_device.h"
 #include "tests/support/device_fake_d3d8.h"
-#include "tests/support/ui_fakes.h"
 
 // One DrawPrimitiveUP or DrawIndexedPrimitive as the device saw it.
 struct TitleDraw {
@@ -106,14 +105,16 @@ public:
     int hudDraws = 0;
 };
 
+class UiSoundProbe;  // tests/support/ui_fakes.h
+
 // A 2D screen's scene on the fake device with the harness, a sound probe
 // and a recording tank behind it; the frame clock runs from `Start`, clicks
 // go to the screen's points.
-template <class Scene, class Tank, class Point, DWORD Start>
+template <class Scene, class Tank, class Point, DWORD Start, class SoundProbe = UiSoundProbe>
 struct TitleSceneFixture : ::testing::Test {
     TitleFakeDevice* device = new TitleFakeDevice;
     TitleHarness harness;
-    UiSoundProbe sound;
+    SoundProbe sound;
     Tank tank;
     Scene* scene = new Scene;
     DWORD t = 0;
