@@ -8,12 +8,6 @@ const float kPositions[kBackgroundChoiceCount][2] = {{0, 241}, {0, 298}, {0, 355
 
 }  // namespace
 
-PopIconLayoutRecord SheetPopIconLayout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second,
-                                       float x, float y) {
-    return {(float)first.x,  (float)first.y,  (float)first.w,  (float)first.h,  (float)second.x, (float)second.y,
-            (float)second.w, (float)second.h, x, y, 0.0f};
-}
-
 CPopChoice::CPopChoice() : hovered(0), hoverChanged(0) {}
 
 void CPopChoice::InitIcon(float screenWidth, float screenHeight, const sheet_layout::SheetRect& a,

@@ -13,11 +13,6 @@ class CSoundSet;
 
 constexpr int kBackgroundChoiceCount = 6;
 
-// The pop icon layout with faces `first` and `second` of the sheet, top-left
-// corner at (x, y), z 0.
-PopIconLayoutRecord SheetPopIconLayout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second,
-                                       float x, float y);
-
 class CPopChoice {
 public:
     CPopChoice();

@@ -1,6 +1,5 @@
 #include "ui/care_menu.h"
 
-#include "ui/background_choice.h"
 #include "ui/sheet_layout.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/scene.h"
 #include "device/frame_clock.h"
 #include "platform/win32.h"
-#include "ui/background_choice.h"
+#include "ui/pop_icon.h"
 #include "ui/sheet_layout.h"
 
 const int g_menuBarScenes[7] = {SceneTankView, SceneFishShop, SceneTankSetup, SceneEncyclopedia,

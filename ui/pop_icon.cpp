@@ -145,3 +145,9 @@ int CPopIcon::HitTest(float x, float y) {
     hovered = hit;
     return hit;
 }
+
+PopIconLayoutRecord SheetPopIconLayout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second,
+                                       float x, float y) {
+    return {(float)first.x,  (float)first.y,  (float)first.w,  (float)first.h,  (float)second.x, (float)second.y,
+            (float)second.w, (float)second.h, x, y, 0.0f};
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "media/sprite.h"
+#include "ui/sheet_layout.h"
 
 // Eleven floats laying out a pop icon, in 640x480 layout units.
 struct PopIconLayoutRecord {
@@ -65,3 +66,8 @@ public:
 private:
     void ApplyScale();
 };
+
+// The pop icon layout with faces `first` and `second` of the sheet, top-left
+// corner at (x, y), z 0.
+PopIconLayoutRecord SheetPopIconLayout(const sheet_layout::SheetRect& first, const sheet_layout::SheetRect& second,
+                                       float x, float y);
