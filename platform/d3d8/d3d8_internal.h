@@ -47,6 +47,9 @@ protected:
     std::atomic<ULONG> refs_{1};
 };
 
+// The owner's device with a new reference; D3DERR_INVALIDCALL once it is gone.
+HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device);
+
 // Pixel formats the device stores and uploads.
 int FormatBytesPerPixel(D3DFORMAT format);  // 0 when unsupported
 bool IsTextureFormat(D3DFORMAT format);
@@ -124,10 +127,24 @@ private:
     PixelLevel own_;
 };
 
+// The GL buffer object mirroring a vertex or index buffer's system-memory
+// copy. Filled on the first draw after a lock; a buffer that is rewritten
+// several times within one frame stays in client memory instead.
+struct GlBufferCopy {
+    unsigned name = 0;
+    bool stale = true;      // locked for writing since the last upload
+    bool streaming = false; // drawn from client memory from now on
+    uint64_t frame = 0;     // frame of the last upload
+    int uploads = 0;        // uploads within that frame
+};
+
 class VertexBuffer8 : public RefCounted<IDirect3DVertexBuffer8> {
 public:
     VertexBuffer8(const GlOwnerRef& owner, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-        : owner_(owner), usage_(usage), fvf_(fvf), pool_(pool), data_(length) {}
+        : owner_(owner), usage_(usage), fvf_(fvf), pool_(pool), data_(length) {
+        gl.streaming = (usage & D3DUSAGE_DYNAMIC) != 0;
+    }
+    ~VertexBuffer8() override;
     HRESULT GetDevice(IDirect3DDevice8** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
@@ -136,6 +153,9 @@ public:
 
     const uint8_t* data() const { return data_.data(); }
     size_t size() const { return data_.size(); }
+    const GlOwnerRef& owner() const { return owner_; }
+
+    GlBufferCopy gl;
 
 private:
     GlOwnerRef owner_;
@@ -148,7 +168,10 @@ private:
 class IndexBuffer8 : public RefCounted<IDirect3DIndexBuffer8> {
 public:
     IndexBuffer8(const GlOwnerRef& owner, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-        : owner_(owner), usage_(usage), format_(format), pool_(pool), data_(length) {}
+        : owner_(owner), usage_(usage), format_(format), pool_(pool), data_(length) {
+        gl.streaming = (usage & D3DUSAGE_DYNAMIC) != 0;
+    }
+    ~IndexBuffer8() override;
     HRESULT GetDevice(IDirect3DDevice8** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
@@ -158,13 +181,26 @@ public:
     const uint8_t* data() const { return data_.data(); }
     size_t size() const { return data_.size(); }
     D3DFORMAT format() const { return format_; }
+    const GlOwnerRef& owner() const { return owner_; }
+
+    // Lowest and one past the highest index among `count` indices from
+    // `first` (which the caller has bounds-checked). Remembered until the
+    // next lock, since meshes draw the same ranges every frame.
+    void Range(UINT first, UINT count, uint32_t* lowest, uint32_t* highest);
+
+    GlBufferCopy gl;
 
 private:
+    struct KnownRange {
+        UINT first, count;
+        uint32_t lowest, highest;
+    };
     GlOwnerRef owner_;
     DWORD usage_;
     D3DFORMAT format_;
     D3DPOOL pool_;
     std::vector<uint8_t> data_;
+    std::vector<KnownRange> ranges_;
 };
 
 // One input register of a vertex shader declaration.

@@ -1,6 +1,11 @@
 // The Direct3D 8 device on a window's legacy OpenGL context. Drawing goes
 // into a framebuffer object of the back-buffer size; Present copies it to the
 // window (scaled in full screen) and swaps.
+//
+// device.cpp: creation, the back buffer, defaults and Present.
+// device_state.cpp: the state setters and their translation into GL state.
+// device_draw.cpp: draw submission, the client-array cache, merged small draws.
+// device_buffers.cpp: vertex and index buffers and their GL buffer objects.
 #pragma once
 
 #include <map>
@@ -18,6 +23,16 @@ constexpr int kStageCount = 8;
 constexpr int kStreamCount = 16;
 constexpr int kConstantCount = 96;
 constexpr int kGlLightCount = 8;
+
+// GLenum without the GL headers.
+typedef unsigned GLenumValue;
+
+// Direct3D puts pixel centres on integer coordinates, GL half a pixel further
+// (see ClipFixup).
+extern const float kCentreShift;
+D3DMATRIX Identity();
+D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b);
+void ColorToFloats(D3DCOLOR c, float out[4]);
 
 class Device8 : public RefCounted<IDirect3DDevice8> {
 public:
@@ -87,6 +102,13 @@ public:
     const GlOwnerRef& owner() const { return owner_; }
     // A texture upload changed the GL texture bindings.
     void TextureBindingsChanged() { stagesDirty_ = true; }
+    // Sends the merged small draws still waiting, before anything that could
+    // change what they show.
+    void FlushBatch() {
+        if (batch_.vertexCount) SubmitBatch();
+    }
+    // A GL buffer object is about to be deleted: forget every binding of it.
+    void ForgetGlBuffer(unsigned name);
 
 private:
     Device8() = default;
@@ -104,6 +126,8 @@ private:
     struct Shader {
         std::vector<VertexElement> elements;
         unsigned program = 0;
+        uint64_t constantsSent = 0;  // constantsVersion_ last sent to the program
+        float fixupSent[2] = {-1.f, -1.f};
         int constantsLocation = -1;
         int fixupLocation = -1;
         bool usesV0 = false;
@@ -115,19 +139,62 @@ private:
     // One draw: where the vertices come from and which of them are used.
     struct DrawSource {
         const uint8_t* vertices[kStreamCount] = {};  // vertex 0 of each stream
+        VertexBuffer8* buffer[kStreamCount] = {};    // the buffer holding the stream, if any
+        size_t offset[kStreamCount] = {};            // byte offset of vertex 0 in it
         size_t vertexCount[kStreamCount] = {};       // vertices available per stream
         UINT stride[kStreamCount] = {};
         const void* indices = nullptr;               // null: not indexed
+        IndexBuffer8* indexBuffer = nullptr;         // where `indices` lie, if in a buffer
         bool indices32 = false;
         UINT first = 0;  // first vertex (not indexed) or first index
         UINT count = 0;  // vertices or indices drawn
     };
+    // Where GL's modelview and projection stand.
+    enum class Transform { Unknown, Pretransformed, World, ViewOnly };
+    // One GL client array as last specified.
+    struct ClientArray {
+        bool enabled = false;
+        unsigned buffer = ~0u;  // ~0u: pointer unknown
+        const void* pointer = nullptr;
+        int size = 0;
+        unsigned type = 0;
+        int stride = 0;
+        bool normalized = false;
+    };
+    // Small non-indexed draws merged into one triangle list, their vertices
+    // moved into world space on the CPU.
+    struct Batch {
+        std::vector<uint8_t> vertices;
+        UINT vertexCount = 0;
+        FvfLayout layout;
+    };
+
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawSource* source);
+    HRESULT Submit(GLenumValue mode, const DrawSource& source, uint64_t lowest, uint64_t highest,
+                   const FvfLayout& layout, Shader* shader, Transform transform);
+    bool Batchable(D3DPRIMITIVETYPE type, UINT count, const DrawSource& source, const FvfLayout& layout) const;
+    HRESULT AddToBatch(D3DPRIMITIVETYPE type, UINT count, const DrawSource& source, const FvfLayout& layout);
+    void SubmitBatch();
     void ApplyRenderStates();
     void ApplyStages();
-    void ApplyTransforms(bool pretransformed);
+    void ApplyTransforms(Transform transform);
     void ApplyLighting(const FvfLayout& layout);
+    void ApplyMaterial(bool colorMaterial);
     void ApplyViewport();
+    void ForgetGlState();
+    void ResetClientArrays();
+    void BindArrayBuffer(unsigned name);
+    void BindElementBuffer(unsigned name);
+    void UseProgram(unsigned program);
+    void SetArray(ClientArray* array, unsigned glArray, int unit, bool enable, const void* pointer, int size,
+                  unsigned type, int stride);
+    void SetAttribute(int location, bool enable, const void* pointer, int size, unsigned type, bool normalized,
+                      int stride);
+    // The GL buffer object to draw `buffer` from, uploaded if stale; 0 to
+    // draw it from client memory.
+    unsigned VertexBufferName(VertexBuffer8* buffer);
+    unsigned IndexBufferName(IndexBuffer8* buffer);
+    bool UploadBuffer(GlBufferCopy* copy, const GlOwnerRef& owner, bool index, const void* data, size_t size);
 
     Direct3D8* direct3d_ = nullptr;  // holds a reference
     GlOwnerRef owner_;
@@ -168,6 +235,26 @@ private:
 
     // Scratch space for pre-transformed positions.
     std::vector<float> clipPositions_;
+
+    // What GL's transforms, material, arrays and bindings hold.
+    bool projectionDirty_ = true;
+    bool worldViewDirty_ = true;
+    Transform transform_ = Transform::Unknown;
+    D3DMATRIX worldView_ = {};
+    bool colorMaterialOn_ = false;
+    bool diffuseStale_ = true;  // GL's diffuse material followed vertex colours
+    bool lightingOn_ = false;
+    bool glKnown_ = false;      // the caches below describe GL
+    ClientArray vertexArray_, normalArray_, colorArray_;
+    ClientArray texArrays_[kStageCount];
+    ClientArray attributes_[kStreamCount];
+    int clientUnit_ = 0;
+    unsigned arrayBuffer_ = 0, elementBuffer_ = 0, program_ = 0;
+    bool colorWhite_ = false;   // GL's current colour is opaque white
+    bool normalZero_ = false;   // GL's current normal is zero
+    uint64_t constantsVersion_ = 1;
+    uint64_t frame_ = 0;        // counts scenes, for the buffers' upload rule
+    Batch batch_;
 
     SDL_Cursor* cursor_ = nullptr;
     bool cursorShown_ = false;

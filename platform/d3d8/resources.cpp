@@ -117,7 +117,7 @@ static HRESULT LockLevel(PixelLevel* level, int bytesPerPixel, D3DLOCKED_RECT* l
     return D3D_OK;
 }
 
-static HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device) {
+HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device) {
     if (!device) return D3DERR_INVALIDCALL;
     *device = owner ? owner->device : nullptr;
     if (!*device) return D3DERR_INVALIDCALL;
@@ -225,6 +225,8 @@ HRESULT Texture8::UnlockRect(UINT level) {
 
 void Texture8::Upload(UINT index) {
     if (!name_ || !owner_->MakeCurrent()) return;
+    // Draws still waiting to be sent must see the old contents.
+    if (owner_->device) owner_->device->FlushBatch();
     GLint internal;
     GLenum pixelFormat, type;
     GlFormat(format_, &internal, &pixelFormat, &type);
@@ -304,47 +306,5 @@ HRESULT Surface8::UnlockRect() {
 const PixelLevel* Surface8::pixels() const { return texture_ ? texture_->level(level_) : &own_; }
 
 D3DFORMAT Surface8::format() const { return format_; }
-
-// ---------------------------------------------------------------------------
-// Buffers. A lock hands out the memory itself, so a write-only buffer can be
-// read back.
-
-static HRESULT LockBytes(std::vector<uint8_t>* data, UINT offset, UINT size, BYTE** out) {
-    if (!out) return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    if (offset > data->size()) return D3DERR_INVALIDCALL;
-    if (size != 0 && size > data->size() - offset) return D3DERR_INVALIDCALL;
-    *out = data->data() + offset;
-    return D3D_OK;
-}
-
-HRESULT VertexBuffer8::GetDevice(IDirect3DDevice8** device) { return OwnerDevice(owner_, device); }
-
-HRESULT VertexBuffer8::Lock(UINT offset, UINT size, BYTE** data, DWORD) { return LockBytes(&data_, offset, size, data); }
-
-HRESULT VertexBuffer8::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
-    if (!desc) return D3DERR_INVALIDCALL;
-    desc->Format = D3DFMT_UNKNOWN;
-    desc->Type = D3DRTYPE_VERTEXBUFFER;
-    desc->Usage = usage_;
-    desc->Pool = pool_;
-    desc->Size = (UINT)data_.size();
-    desc->FVF = fvf_;
-    return D3D_OK;
-}
-
-HRESULT IndexBuffer8::GetDevice(IDirect3DDevice8** device) { return OwnerDevice(owner_, device); }
-
-HRESULT IndexBuffer8::Lock(UINT offset, UINT size, BYTE** data, DWORD) { return LockBytes(&data_, offset, size, data); }
-
-HRESULT IndexBuffer8::GetDesc(D3DINDEXBUFFER_DESC* desc) {
-    if (!desc) return D3DERR_INVALIDCALL;
-    desc->Format = format_;
-    desc->Type = D3DRTYPE_INDEXBUFFER;
-    desc->Usage = usage_;
-    desc->Pool = pool_;
-    desc->Size = (UINT)data_.size();
-    return D3D_OK;
-}
 
 }  // namespace platform

@@ -146,6 +146,7 @@ HRESULT Device8::CreateVertexShader(const DWORD* declaration, const DWORD* funct
 
 HRESULT Device8::SetVertexShader(DWORD handle) {
     if ((handle & 1) && shaders_.find(handle) == shaders_.end()) return D3DERR_INVALIDCALL;
+    if (shader_ != handle) FlushBatch();
     shader_ = handle;
     return D3D_OK;
 }
@@ -159,7 +160,10 @@ HRESULT Device8::GetVertexShader(DWORD* handle) {
 HRESULT Device8::DeleteVertexShader(DWORD handle) {
     auto it = (handle & 1) ? shaders_.find(handle) : shaders_.end();
     if (it == shaders_.end()) return D3DERR_INVALIDCALL;
-    if (it->second.program && owner_->MakeCurrent()) glDeleteProgram(it->second.program);
+    if (it->second.program && owner_->MakeCurrent()) {
+        if (program_ == it->second.program) UseProgram(0);
+        glDeleteProgram(it->second.program);
+    }
     shaders_.erase(it);
     if (shader_ == handle) shader_ = 0;
     return D3D_OK;
@@ -167,7 +171,9 @@ HRESULT Device8::DeleteVertexShader(DWORD handle) {
 
 HRESULT Device8::SetVertexShaderConstant(DWORD reg, const void* constantData, DWORD constantCount) {
     if (!constantData || reg >= kConstantCount || constantCount > kConstantCount - reg) return D3DERR_INVALIDCALL;
+    if (std::memcmp(constants_ + reg * 4, constantData, (size_t)constantCount * 16) == 0) return D3D_OK;
     std::memcpy(constants_ + reg * 4, constantData, (size_t)constantCount * 16);
+    ++constantsVersion_;
     return D3D_OK;
 }
 
