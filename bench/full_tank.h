@@ -1,0 +1,183 @@
+// The fullest tank as the application builds it, for the benchmarks: every
+// species at its shop maximum, three rocks, the air stones on, the light on,
+// on a real device in a window of the given size. Food is dropped again by
+// the caller whenever it has settled.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "app/records.h"
+#include "app/save_data.h"
+#include "app/scene.h"
+#include "aquarium/tank_scene.h"
+#include "device/frame_clock.h"
+#include "device/keyboard_state.h"
+#include "device/render_device.h"
+#include "media/fade_overlay.h"
+#include "media/fish_body_cache.h"
+#include "media/glyph_text.h"
+#include "media/mesh_cache.h"
+#include "media/sound_set.h"
+#include "media/texture_manager.h"
+#include "media/transform.h"
+#include "media/vertex_buffer_manager.h"
+#include "media/vertex_shader_manager.h"
+#include "platform/win32.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+inline double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct Stats {
+    std::vector<double> samples;
+    void Add(double us) { samples.push_back(us); }
+    double Mean() const {
+        double s = 0.0;
+        for (double v : samples) s += v;
+        return samples.empty() ? 0.0 : s / samples.size();
+    }
+    double Percentile(double p) const {
+        if (samples.empty()) return 0.0;
+        std::vector<double> v = samples;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, (size_t)(p * (v.size() - 1)))];
+    }
+};
+
+// Managers, records and context as the application builds them.
+struct FullTank {
+    HWND window = nullptr;
+    CRenderDevice renderDevice;
+    TankRecord tank;
+    SettingsRecord settings;
+    PlayStateRecord playState;
+    CTextureManager interfaceTextures, tankTextures;
+    CMeshCache meshCacheA, meshCacheB;
+    CFishBodyCache fishBodies;
+    CVertexBufferManager vertexBuffers2, vertexBuffers1;
+    CVertexShaderManager shaders;
+    CSoundSet sound;
+    CFadeOverlay fadeOverlay;
+    CKeyboardState keyboard;
+    CGlyphText glyphText;
+    CSaveData saveData;
+    SceneContext context;
+    CScene* scene = nullptr;
+    int previousId = 0;
+
+    ~FullTank() {
+        IDirect3DDevice8* device = renderDevice.GetDevice();
+        delete scene;
+        ReleaseGlyphFont();
+        interfaceTextures.FreeAll();
+        tankTextures.FreeAll();
+        meshCacheA.FreeAll();
+        meshCacheB.FreeAll();
+        fishBodies.FreeAll();
+        vertexBuffers2.FreeAll();
+        vertexBuffers1.FreeAll();
+        if (device) shaders.FreeAll(device);
+        renderDevice.Release();
+        if (window) DestroyWindow(window);
+    }
+
+    bool Open(int w, int h, const char* data) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = BenchWindowProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TankFrameBench";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "TankFrameBench", "bench", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
+        if (!window || !renderDevice.Create()) return false;
+        BuildTrigTables();  // as the application does at start
+        InitFrameClock();
+        keyboard.Init();
+        renderDevice.SelectAdapter((UINT)w, (UINT)h, settings.adapterDescription, settings.deviceType, 1);
+        renderDevice.SetWindowed(1);
+        renderDevice.SelectMode(1, PackDisplaySize((DWORD)w, (DWORD)h));
+        if (!renderDevice.CreateOrResetDevice(window)) return false;
+        IDirect3DDevice8* device = renderDevice.GetDevice();
+        if (!device) return false;
+        SceneContext& c = context;
+        c.window = window;
+        c.device = &renderDevice;
+        c.tank = &tank;
+        c.settings = &settings;
+        c.playState = &playState;
+        c.tankScene = &scene;
+        c.keyboard = &keyboard;
+        c.meshCacheA = &meshCacheA;
+        c.meshCacheB = &meshCacheB;
+        c.fishBodies = &fishBodies;
+        c.vertexBuffers1 = &vertexBuffers1;
+        c.vertexBuffers2 = &vertexBuffers2;
+        c.shaders = &shaders;
+        c.saveData = &saveData;
+        c.interfaceTextures = &interfaceTextures;
+        c.tankTextures = &tankTextures;
+        c.sound = &sound;
+        c.previousId = &previousId;
+        c.fadeOverlay = &fadeOverlay;
+        c.glyphText = &glyphText;
+        renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
+        std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", data);
+        std::string periphery = std::string(data) + "periphery\\";
+        interfaceTextures.SetFolder(periphery.c_str());
+        if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
+        if (!LoadGlyphFont(device, &interfaceTextures, data)) return false;
+
+        for (int s = 0; s < kSpeciesCount; ++s) tank.count[s] = kStoredFishPerSpecies;
+        tank.aeration = 1;
+        tank.light = 1;
+        for (int slot = 0; slot < kRockSlotCount; ++slot) tank.rocks[slot] = slot;
+        scene = new (std::nothrow) CTankScene;
+        if (!scene || !scene->Init(&context) || !scene->InitHud(&context)) return false;
+        scene->RebuildRocks();
+        scene->ApplySetup(1);
+        scene->OnSceneChange(SceneTankView, 1, 0);
+        return true;
+    }
+
+    CTankScene* Scene() const { return static_cast<CTankScene*>(scene); }
+    IDirect3DDevice8* Device() { return renderDevice.GetDevice(); }
+    int Creatures() const {
+        int n = 0;
+        for (int s = 0; s < kSpeciesCount; ++s) n += Scene()->GetSpecies(s)->GetCount();
+        return n;
+    }
+    int Rocks() const {
+        int n = 0;
+        for (int slot = 0; slot < kRockSlotCount; ++slot) n += tank.rocks[slot] >= 0 ? 1 : 0;
+        return n;
+    }
+    // Advances the frame clock by one 20 ms frame and keeps food sinking.
+    void NextFrame() {
+        g_frameClock.now += 20;
+        g_frameClock.delta = 20;
+        if (Scene()->GetFood()->IsIdle()) Scene()->PerformCareAction(kCareFeed);
+        keyboard.Poll();
+    }
+};
+
+// The sample data beside the executable, as the program finds it.
+inline std::string DataFolder() {
+    char exe[260] = {};
+    GetModuleFileNameA(nullptr, exe, sizeof(exe));
+    std::string s(exe);
+    size_t cut = s.find_last_of("/\\");
+    return (cut == std::string::npos ? std::string() : s.substr(0, cut + 1)) + "data\\";
+}
+
+}  // namespace bench
