@@ -1,8 +1,10 @@
 // Start-up cost of the real program with the generated data: time from launch
-// to its window on screen (the first frame follows within one frame period),
-// its peak memory, and the CPU it uses per second once running. Runs on the
-// display in DISPLAY, or on a private Xvfb it starts itself.
+// to its first frame presented (the layer reports the first swap to a window
+// on stderr when PLATFORM_REPORT_FIRST_FRAME=1), its peak memory, and the CPU
+// it uses per second once running. Runs on the display in DISPLAY, or on a
+// private Xvfb it starts itself.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,9 +27,23 @@ long long NowMs() {
     return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
+// Reads what arrives on `fd` for up to `ms` milliseconds, appending it to
+// `text` (when given); returns early once `text` holds `wanted`.
+void Drain(int fd, int ms, std::string* text, const char* wanted) {
+    long long end = NowMs() + ms;
+    for (;;) {
+        long long left = end - NowMs();
+        if (left <= 0) return;
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, (int)left) <= 0) return;
+        char buffer[512];
+        ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n <= 0) return;  // the program closed its end
+        if (text) {
+            text->append(buffer, (size_t)n);
+            if (wanted && text->find(wanted) != std::string::npos) return;
+        }
+    }
 }
 
 std::string Run(const std::string& command) {
@@ -124,41 +140,40 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/kairomi-bench-XXXXXX";
     const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
 
-    std::vector<long long> shown;
+    std::vector<long long> presented;
     long peakKb = 0;
     double cpuShare = 0;
     for (int r = 0; r < runs; ++r) {
+        int err[2];
+        if (pipe(err) != 0) break;
         long long start = NowMs();
         pid_t pid = fork();
         if (pid == 0) {
+            close(err[0]);
             setenv("XDG_DATA_HOME", home.c_str(), 1);
             setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("PLATFORM_NONINTERACTIVE", "1", 1);
-            int null = open("/dev/null", 1);
-            dup2(null, 2);
+            setenv("PLATFORM_REPORT_FIRST_FRAME", "1", 1);
+            dup2(err[1], 2);
+            close(err[1]);
             if (chdir(folder.c_str()) != 0) _exit(126);
             execl(program.c_str(), program.c_str(), (char*)nullptr);
             _exit(127);
         }
-        long long at = -1;
-        while (NowMs() - start < 10000) {
-            if (!Run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null").empty()) {
-                at = NowMs() - start;
-                break;
-            }
-            int status;
-            if (waitpid(pid, &status, WNOHANG) == pid) break;
-            SleepMs(5);
-        }
+        close(err[1]);
+        const char* kMarker = "platform: first frame presented";
+        std::string stderrText;
+        Drain(err[0], 10000, &stderrText, kMarker);
+        long long at = stderrText.find(kMarker) != std::string::npos ? NowMs() - start : -1;
         if (at >= 0) {
-            shown.push_back(at);
+            presented.push_back(at);
             if (r == 0) {
                 // The title runs its sequence: the CPU the paced loop takes per second.
-                SleepMs(1000);
+                Drain(err[0], 1000, nullptr, nullptr);
                 long long t0 = CpuTicks(pid), w0 = NowMs();
-                SleepMs(3000);
+                Drain(err[0], 3000, nullptr, nullptr);
                 long long t1 = CpuTicks(pid), w1 = NowMs();
                 cpuShare = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / ((w1 - w0) / 1000.0);
             }
@@ -166,6 +181,7 @@ int main(int argc, char** argv) {
         }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        close(err[0]);
     }
     Run("rm -rf '" + home + "'");
     if (xvfb > 0) {
@@ -173,13 +189,14 @@ int main(int argc, char** argv) {
         waitpid(xvfb, nullptr, 0);
     }
 
-    if (shown.empty()) {
-        std::printf("startup: the program did not show its window\n");
+    if (presented.empty()) {
+        std::printf("startup: the program presented no frame\n");
         return 0;
     }
-    std::sort(shown.begin(), shown.end());
-    std::printf("startup: %zu runs, launch to window shown: median %lld ms, best %lld ms, worst %lld ms (goal under 1000 ms)\n",
-                shown.size(), shown[shown.size() / 2], shown.front(), shown.back());
+    std::sort(presented.begin(), presented.end());
+    std::printf("startup: %zu runs, launch to first frame presented: median %lld ms, best %lld ms, worst %lld ms "
+                "(goal under 1000 ms)\n",
+                presented.size(), presented[presented.size() / 2], presented.front(), presented.back());
     std::printf("startup: peak memory %.1f MB (goal under 300 MB)\n", peakKb / 1024.0);
     std::printf("startup: CPU while the title runs: %.1f %% of one core\n", cpuShare * 100.0);
     return 0;

@@ -426,6 +426,7 @@ HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, con
                       drawHeight - dst.bottom, dst.right, drawHeight - dst.top, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
+    ReportFramePresented();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return D3D_OK;
 }

@@ -34,6 +34,10 @@ D3DMATRIX Identity();
 D3DMATRIX Multiply(const D3DMATRIX& a, const D3DMATRIX& b);
 void ColorToFloats(D3DCOLOR c, float out[4]);
 
+// With PLATFORM_REPORT_FIRST_FRAME=1, writes one line to stderr when the
+// process's first frame reaches a window, so start-up can be timed from outside.
+void ReportFramePresented();
+
 class Device8 : public RefCounted<IDirect3DDevice8> {
 public:
     // Creates the device on the window's context; null with `result` set on failure.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -603,6 +605,19 @@ HRESULT Device8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT min
     source.indices32 = indexDataFormat == D3DFMT_INDEX32;
     source.first = 0;
     return Draw(primitiveType, primitiveCount, &source);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up timing
+
+void ReportFramePresented() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* value = std::getenv("PLATFORM_REPORT_FIRST_FRAME");
+    if (!value || std::strcmp(value, "1") != 0) return;
+    std::fprintf(stderr, "platform: first frame presented\n");
+    std::fflush(stderr);
 }
 
 }  // namespace platform
