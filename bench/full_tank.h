@@ -105,8 +105,16 @@ struct FullTank {
         InitFrameClock();
         keyboard.Init();
         renderDevice.SelectAdapter((UINT)w, (UINT)h, settings.adapterDescription, settings.deviceType, 1);
-        renderDevice.SetWindowed(1);
-        renderDevice.SelectMode(1, PackDisplaySize((DWORD)w, (DWORD)h));
+        // A window with its frame must fit the desktop to get the whole
+        // size as its client area; otherwise the size runs full screen.
+        RECT frame = {0, 0, w, h};
+        AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE);
+        int windowed = frame.right - frame.left < GetSystemMetrics(SM_CXSCREEN) &&
+                               frame.bottom - frame.top < GetSystemMetrics(SM_CYSCREEN)
+                           ? 1
+                           : 0;
+        renderDevice.SetWindowed(windowed);
+        renderDevice.SelectMode(windowed, PackDisplaySize((DWORD)w, (DWORD)h));
         if (!renderDevice.CreateOrResetDevice(window)) return false;
         IDirect3DDevice8* device = renderDevice.GetDevice();
         if (!device) return false;
@@ -132,6 +140,10 @@ struct FullTank {
         c.fadeOverlay = &fadeOverlay;
         c.glyphText = &glyphText;
         renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
+        if (c.screenWidth != w || c.screenHeight != h) {
+            std::printf("the back buffer is %dx%d, not %dx%d\n", (int)c.screenWidth, (int)c.screenHeight, w, h);
+            return false;
+        }
         std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", data);
         std::string periphery = std::string(data) + "periphery\\";
         interfaceTextures.SetFolder(periphery.c_str());

@@ -23,6 +23,49 @@ bool PlatformGlErrorFree(std::string* message = nullptr);
 IDirect3DDevice8* PlatformCreateTestDevice(int width, int height, HWND* window);
 void PlatformDestroyTestWindow(HWND window);
 
+// One draw as the device handed it to GL, with the Direct3D state it drew
+// with, so that a benchmark can send the same frame with plain GL calls.
+struct PlatformDrawRecord {
+    unsigned mode = 0;       // GL primitive
+    unsigned first = 0;      // first vertex when not indexed
+    unsigned count = 0;      // vertices or indices drawn
+    bool indices32 = false;
+    std::vector<uint8_t> indices;  // the `count` indices; empty when not indexed
+    // Vertices 0 up to the highest one read, per stream, and their strides.
+    std::vector<uint8_t> streams[16];
+    unsigned stride[16] = {};
+    // Fixed function: the FVF and whether the vertices are pre-transformed.
+    DWORD fvf = 0;
+    bool pretransformed = false;
+    bool viewOnly = false;  // world transform already applied to the vertices
+    // Vertex shader: its GL program and inputs.
+    unsigned program = 0;
+    struct Input {
+        int location, size;
+        unsigned type;
+        bool normalized;
+        int stream, offset;
+    };
+    std::vector<Input> inputs;
+    int positionInput = -1;  // input also fed to GL's position array, or -1
+    int constantsLocation = -1;
+    int fixupLocation = -1;
+    float constants[96 * 4] = {};
+    // Direct3D state.
+    DWORD renderStates[256] = {};
+    DWORD stageStates[8][32] = {};
+    unsigned textures[8] = {};  // GL texture names, 0 for none
+    int activeStages = 0;
+    D3DMATRIX world = {}, view = {}, projection = {};
+    D3DVIEWPORT8 viewport = {};
+    D3DMATERIAL8 material = {};
+    std::vector<D3DLIGHT8> lights;  // the enabled lights, in GL's order
+};
+
+// Appends every draw the device sends to GL to `into` until called again with
+// null. False when the device is not ours.
+bool PlatformRecordDraws(IDirect3DDevice8* device, std::vector<PlatformDrawRecord>* into);
+
 // Arms one simulated device loss, as PLATFORM_SIMULATE_DEVICE_LOSS=1 does at
 // start: the next probe Present (empty rectangles) returns D3DERR_DEVICELOST
 // and TestCooperativeLevel answers D3DERR_DEVICENOTRESET until Reset.

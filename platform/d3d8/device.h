@@ -14,6 +14,7 @@
 #include "platform/d3d8/d3d8_internal.h"
 
 struct SDL_Cursor;
+struct PlatformDrawRecord;
 
 namespace platform {
 
@@ -111,6 +112,11 @@ public:
     void FlushBatch() {
         if (batch_.vertexCount) SubmitBatch();
     }
+    // Draws sent to GL are appended to `into` until it is null (benchmarks).
+    void RecordDraws(std::vector<PlatformDrawRecord>* into) {
+        FlushBatch();
+        recording_ = into;
+    }
     // A GL buffer object is about to be deleted: forget every binding of it.
     void ForgetGlBuffer(unsigned name);
 
@@ -198,6 +204,8 @@ private:
     // draw it from client memory.
     unsigned VertexBufferName(VertexBuffer8* buffer);
     unsigned IndexBufferName(IndexBuffer8* buffer);
+    void Record(GLenumValue mode, const DrawSource& source, uint64_t highest, const FvfLayout& layout,
+                const Shader* shader, Transform transform);
     bool UploadBuffer(GlBufferCopy* copy, const GlOwnerRef& owner, bool index, const void* data, size_t size);
 
     Direct3D8* direct3d_ = nullptr;  // holds a reference
@@ -259,6 +267,7 @@ private:
     uint64_t constantsVersion_ = 1;
     uint64_t frame_ = 0;        // counts scenes, for the buffers' upload rule
     Batch batch_;
+    std::vector<PlatformDrawRecord>* recording_ = nullptr;
 
     SDL_Cursor* cursor_ = nullptr;
     bool cursorShown_ = false;

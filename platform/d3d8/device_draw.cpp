@@ -2,6 +2,7 @@
 // pipeline or a vertex program, with client arrays or GL buffer objects.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/d3d8/device.h"
+#include "platform/testing.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -444,6 +445,7 @@ HRESULT Device8::Submit(GLenumValue mode, const DrawSource& source, uint64_t low
         }
     }
 
+    if (recording_) Record(mode, source, highest, layout, shader, transform);
     if (source.indices) {
         size_t offset = (size_t)source.first * (source.indices32 ? 4 : 2);
         unsigned name = source.indexBuffer ? IndexBufferName(source.indexBuffer) : 0;
@@ -455,6 +457,78 @@ HRESULT Device8::Submit(GLenumValue mode, const DrawSource& source, uint64_t low
         glDrawArrays(mode, (GLint)source.first, (GLsizei)source.count);
     }
     return D3D_OK;
+}
+
+void Device8::Record(GLenumValue mode, const DrawSource& source, uint64_t highest, const FvfLayout& layout,
+                     const Shader* shader, Transform transform) {
+    try {
+        recording_->emplace_back();
+    } catch (...) {
+        return;
+    }
+    PlatformDrawRecord& r = recording_->back();
+    r.mode = mode;
+    r.first = source.first;
+    r.count = source.count;
+    if (source.indices) {
+        size_t bytes = (size_t)source.count * (source.indices32 ? 4 : 2);
+        const uint8_t* from = (const uint8_t*)source.indices + (size_t)source.first * (source.indices32 ? 4 : 2);
+        r.indices.assign(from, from + bytes);
+        r.indices32 = source.indices32;
+    }
+    for (int s = 0; s < kStreamCount; ++s) {
+        if (!source.vertices[s] || !source.stride[s]) continue;
+        size_t vertices = std::min<uint64_t>(highest, source.vertexCount[s]);
+        r.streams[s].assign(source.vertices[s], source.vertices[s] + vertices * source.stride[s]);
+        r.stride[s] = source.stride[s];
+    }
+    if (shader) {
+        r.program = shader->program;
+        for (const VertexElement& e : shader->elements) {
+            PlatformDrawRecord::Input input = {e.reg, 4, GL_FLOAT, false, e.stream, e.offset};
+            switch (e.type) {
+            case D3DVSDT_FLOAT1:
+            case D3DVSDT_FLOAT2:
+            case D3DVSDT_FLOAT3:
+            case D3DVSDT_FLOAT4:
+                input.size = e.type - D3DVSDT_FLOAT1 + 1;
+                if (!shader->usesV0 && r.positionInput < 0 && e.type != D3DVSDT_FLOAT1) {
+                    r.positionInput = (int)r.inputs.size();
+                }
+                break;
+            case D3DVSDT_D3DCOLOR: input = {e.reg, GL_BGRA, GL_UNSIGNED_BYTE, true, e.stream, e.offset}; break;
+            case D3DVSDT_UBYTE4: input = {e.reg, 4, GL_UNSIGNED_BYTE, false, e.stream, e.offset}; break;
+            case D3DVSDT_SHORT2: input = {e.reg, 2, GL_SHORT, false, e.stream, e.offset}; break;
+            case D3DVSDT_SHORT4: input = {e.reg, 4, GL_SHORT, false, e.stream, e.offset}; break;
+            default: continue;
+            }
+            r.inputs.push_back(input);
+        }
+        r.constantsLocation = shader->constantsLocation;
+        r.fixupLocation = shader->fixupLocation;
+        std::memcpy(r.constants, constants_, sizeof(r.constants));
+    } else {
+        r.fvf = shader_;
+        r.pretransformed = layout.rhw;
+        r.viewOnly = transform == Transform::ViewOnly;
+    }
+    static_assert(sizeof(r.renderStates) >= sizeof(renderStates_), "render states fit the record");
+    static_assert(sizeof(r.stageStates[0]) >= sizeof(stageStates_[0]), "stage states fit the record");
+    std::memcpy(r.renderStates, renderStates_, sizeof(renderStates_));
+    for (int s = 0; s < kStageCount; ++s) {
+        std::memcpy(r.stageStates[s], stageStates_[s], sizeof(stageStates_[s]));
+        Texture8* texture = static_cast<Texture8*>(textures_[s]);
+        r.textures[s] = texture ? texture->glName() : 0;
+    }
+    r.activeStages = enabledUnits_;
+    r.world = world_;
+    r.view = view_;
+    r.projection = projection_;
+    r.viewport = viewport_;
+    r.material = material_;
+    for (auto& entry : lights_) {
+        if (entry.second.enabled && r.lights.size() < (size_t)kGlLightCount) r.lights.push_back(entry.second.light);
+    }
 }
 
 // ---------------------------------------------------------------------------

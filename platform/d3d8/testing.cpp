@@ -15,6 +15,13 @@ bool PlatformReadBackBuffer(IDirect3DDevice8* device, std::vector<uint32_t>* arg
     return ours && ours->ReadBackBuffer(argb, width, height);
 }
 
+bool PlatformRecordDraws(IDirect3DDevice8* device, std::vector<PlatformDrawRecord>* into) {
+    platform::Device8* ours = dynamic_cast<platform::Device8*>(device);
+    if (!ours) return false;
+    ours->RecordDraws(into);
+    return true;
+}
+
 bool PlatformGlErrorFree(std::string* message) {
     bool clean = true;
     if (message) message->clear();
