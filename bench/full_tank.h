@@ -1,15 +1,16 @@
 // The fullest tank as the application builds it, for the benchmarks: every
 // species at its shop maximum, three rocks, the air stones on, the light on,
-// on a real device in a window of the given size. Food is dropped again by
-// the caller whenever it has settled.
+// on a real device whose back buffer has the given size (a window, or full
+// screen where such a window does not fit the desktop). NextFrame drops food
+// again whenever it has settled.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/records.h"
 #include "app/save_data.h"

@@ -5,8 +5,9 @@
 // culling, lighting, textures and vertex programs) sent again with plain GL
 // calls from GL buffer objects, as a hand-written GL renderer would. Frames
 // alternate between the two and each ends with glFinish, so both include the
-// rasteriser's work. Run with SDL_VIDEODRIVER=offscreen for the headless
-// device.
+// rasteriser's work; the two pictures are compared pixel by pixel, and
+// LAYER_VS_GL_DUMP=file.ppm writes them side by side. Runs on the offscreen
+// video driver unless SDL_VIDEODRIVER says otherwise.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -169,7 +170,7 @@ public:
             Draw& d = draws_.back();
             d.r = &r;
             if (!r.program && !platform::DecodeFvf(r.fvf, &d.layout)) return false;
-            if (r.pretransformed) ToClipSpace(&r, d.layout);
+            if (r.pretransformed) ToClipSpace(&r);
             glGenBuffers(kStreams, d.vbo);
             for (int s = 0; s < kStreams; ++s) {
                 if (r.streams[s].empty()) continue;
@@ -253,7 +254,7 @@ private:
 
     // Screen positions become clip positions once, as a GL program would
     // have written them.
-    void ToClipSpace(PlatformDrawRecord* r, const platform::FvfLayout&) {
+    static void ToClipSpace(PlatformDrawRecord* r) {
         std::vector<uint8_t>& v = r->streams[0];
         const D3DVIEWPORT8& vp = r->viewport;
         for (size_t at = 0; at + 16 <= v.size(); at += r->stride[0]) {
@@ -503,12 +504,12 @@ private:
         if (l.diffuseOffset >= 0) glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, (const void*)(uintptr_t)l.diffuseOffset);
         else glColor4f(1.f, 1.f, 1.f, 1.f);
         for (int s = 0; s < 8; ++s) {
-            DWORD set_ = r.stageStates[s][D3DTSS_TEXCOORDINDEX] & 0xffff;
-            bool on = s < r.activeStages && (int)set_ < l.texCount;
+            DWORD coords = r.stageStates[s][D3DTSS_TEXCOORDINDEX] & 0xffff;
+            bool on = s < r.activeStages && (int)coords < l.texCount;
             if (!on && !texOn_[s]) continue;
             glClientActiveTexture(GL_TEXTURE0 + s);
             set(GL_TEXTURE_COORD_ARRAY, on, &texOn_[s]);
-            if (on) glTexCoordPointer(l.texSize[set_], GL_FLOAT, stride, (const void*)(uintptr_t)l.texOffset[set_]);
+            if (on) glTexCoordPointer(l.texSize[coords], GL_FLOAT, stride, (const void*)(uintptr_t)l.texOffset[coords]);
         }
         glClientActiveTexture(GL_TEXTURE0);
     }
