@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/support/digit_reader.h"
 #include "tests/support/e2e_session.h"
-#include "ui/sheet_layout.h"
 
 namespace {
 
@@ -47,46 +47,6 @@ long PeakMemoryKb(pid_t pid) {
     return value;
 }
 
-
-// Reads a number drawn with the sample digit fonts, whose digits each have a
-// colour of their own: bright pixels are sorted into columns of glyphs, and
-// each glyph takes the digit whose colour its pixels match most often.
-// Returns -1 when no digit is found.
-long ReadDigits(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
-    auto classify = [](uint32_t c) {
-        float r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
-        float m = std::max(r, std::max(g, b));
-        if (m < 150) return -1;
-        int best = -1;
-        float bestDistance = 0.05f;
-        for (int d = 0; d < 10; ++d) {
-            uint32_t k = sheet_layout::kDigitColours[d];
-            float kr = (k >> 16 & 0xff) / 255.0f, kg = (k >> 8 & 0xff) / 255.0f, kb = (k & 0xff) / 255.0f;
-            float dr = r / m - kr, dg = g / m - kg, db = b / m - kb;
-            float distance = dr * dr + dg * dg + db * db;
-            if (distance < bestDistance) bestDistance = distance, best = d;
-        }
-        return best;
-    };
-    long value = -1;
-    int votes[10] = {0};
-    bool inGlyph = false;
-    for (int x = x0; x <= x1; ++x) {
-        bool any = false;
-        for (int y = y0; x < x1 && y < y1; ++y) {
-            int d = classify(shot.At(x, y));
-            if (d >= 0) ++votes[d], any = true;
-        }
-        if (any) inGlyph = true;
-        if (!any && inGlyph) {
-            int digit = (int)(std::max_element(votes, votes + 10) - votes);
-            value = (value < 0 ? 0 : value * 10) + digit;
-            std::fill(votes, votes + 10, 0);
-            inGlyph = false;
-        }
-    }
-    return value;
-}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -176,7 +136,7 @@ TEST_F(ProgramTest, TheStartMenuLeadsToTheTankViewWithItsCoins) {
     }
     EXPECT_LT(shot.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.5) << "the start menu has gone";
     // The coin panel at the top right shows the 200 coins of a new tank.
-    EXPECT_EQ(ReadDigits(shot, 560, 20, 630, 55), 200);
+    EXPECT_EQ(ReadDigitsByShape(shot.rgb, shot.width, 560, 20, 630, 55, 0, width / 640.0f), 200);
     session.Key("Escape");
     SleepMs(300);
     session.Key("Escape");

@@ -1,6 +1,5 @@
 // The generated packs on a real device: every texture is made at its size,
-// and a digit drawn from the HUD font shows its documented colour, so tests
-// can read numbers from the screen.
+// and the HUD font's digits read back by shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include "media/texture_manager.h"
 #include "platform/d3d8.h"
 #include "platform/testing.h"
+#include "tests/support/digit_reader.h"
 #include "ui/sheet_layout.h"
 
 namespace {
@@ -63,7 +63,7 @@ TEST(SampleTextures, PacksMakeTexturesOfTheirSizes) {
     PlatformDestroyTestWindow(window);
 }
 
-TEST(SampleTextures, DigitsReadBackInTheirColours) {
+TEST(SampleTextures, DigitsReadBackByShape) {
     HWND window = nullptr;
     IDirect3DDevice8* device = PlatformCreateTestDevice(640, 480, &window);
     ASSERT_NE(device, nullptr);
@@ -74,7 +74,7 @@ TEST(SampleTextures, DigitsReadBackInTheirColours) {
         TextureHandle sheet = a.GetTexture(device, "sh00.dds", 1);
         ASSERT_NE(*sheet, nullptr);
         const auto& f = sheet_layout::kDigitFonts[0];
-        // Each digit drawn four times its size, untinted, over black.
+        // Each digit drawn untinted over black.
         std::vector<CSprite> digits(10);
         for (int d = 0; d < 10; ++d)
             digits[d].Init(640, 480,
@@ -104,18 +104,8 @@ TEST(SampleTextures, DigitsReadBackInTheirColours) {
         int w = 0, h = 0;
         ASSERT_TRUE(PlatformReadBackBuffer(device, &px, &w, &h));
         for (int d = 0; d < 10; ++d) {
-            // The brightest pixel of the digit's box carries its colour.
-            uint32_t best = 0;
-            int bestSum = -1;
-            for (int y = 100; y < 100 + f.h; ++y)
-                for (int x = 10 + 60 * d; x < 10 + 60 * d + f.w; ++x) {
-                    uint32_t c = px[size_t(y) * w + x];
-                    int sum = int((c >> 16) & 255) + int((c >> 8) & 255) + int(c & 255);
-                    if (sum > bestSum) { bestSum = sum; best = c; }
-                }
-            uint32_t want = sheet_layout::kDigitColours[d];
-            for (int sh : {16, 8, 0})
-                EXPECT_NEAR(int((best >> sh) & 255), int((want >> sh) & 255), 6) << "digit " << d;
+            const int left = 10 + 60 * d;
+            EXPECT_EQ(ReadDigitsByShape(px, w, left - 4, 96, left + f.w + 4, 100 + f.h + 4, 0), d);
         }
     }
     device->Release();

@@ -1,5 +1,5 @@
 // Interface widgets on a real device with the generated interface sheets:
-// number displays show each digit's own colour in its own place, buttons
+// number displays show each digit's shape in its own place, buttons
 // draw their face, frame and pictures.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/testing.h"
+#include "tests/support/digit_reader.h"
 #include "tests/support/gl_fixture.h"
 #include "ui/arrow_button.h"
 #include "ui/dialog_button.h"
@@ -24,41 +25,11 @@ protected:
     void Begin() { GlBeginInterfaceFrame(device); }
     std::vector<uint32_t> End() { return GlEndFrame(device, kWidth, kHeight); }
     static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[(size_t)y * kWidth + x] & 0xffffff; }
-
-    // The digit whose sample colour most pixels of the box show, compared by
-    // channel ratios (coverage over black scales all three alike); -1 when
-    // the box is black.
-    static int DigitIn(const std::vector<uint32_t>& p, int left, int top, int right, int bottom) {
-        int votes[10] = {0};
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const uint32_t c = At(p, x, y);
-                const float r = (float)((c >> 16) & 0xff), g = (float)((c >> 8) & 0xff), b = (float)(c & 0xff);
-                const float m = std::max(r, std::max(g, b));
-                if (m < 48.0f) continue;
-                int digit = 0;
-                float bestDistance = 1e9f;
-                for (int d = 0; d < 10; ++d) {
-                    const uint32_t k = sheet_layout::kDigitColours[d];
-                    const float kr = (float)((k >> 16) & 0xff), kg = (float)((k >> 8) & 0xff), kb = (float)(k & 0xff);
-                    const float km = std::max(kr, std::max(kg, kb));
-                    const float dr = r / m - kr / km, dg = g / m - kg / km, db = b / m - kb / km;
-                    const float distance = dr * dr + dg * dg + db * db;
-                    if (distance < bestDistance) digit = d, bestDistance = distance;
-                }
-                ++votes[digit];
-            }
-        int best = -1;
-        for (int d = 0; d < 10; ++d)
-            if (votes[d] > 0 && (best < 0 || votes[d] > votes[best])) best = d;
-        return best;
-    }
-
 };
 
 }  // namespace
 
-TEST_F(UiDraw, NumberDisplaysShowEachDigitsColourInItsPlace) {
+TEST_F(UiDraw, NumberDisplaysShowEachDigitInItsPlace) {
     const struct {
         int font;
         WORD places;
@@ -83,11 +54,11 @@ TEST_F(UiDraw, NumberDisplaysShowEachDigitsColourInItsPlace) {
         for (int k = 0; k < c.places; ++k) {
             const int left = 100 + k * w, top = (int)c.y;
             const int expected = c.shown[k] == '.' ? -1 : c.shown[k] - '0';
-            EXPECT_EQ(DigitIn(p, left, top, left + w, top + h), expected) << "font " << c.font << " place " << k;
+            EXPECT_EQ(ReadDigitsByShape(p, kWidth, left, top, left + w, top + h, c.font), expected) << "font " << c.font << " place " << k;
         }
         // Nothing outside the field.
-        EXPECT_EQ(DigitIn(p, 0, 0, 99, kHeight), -1) << c.font;
-        EXPECT_EQ(DigitIn(p, 100 + c.places * w + 1, 0, kWidth, kHeight), -1) << c.font;
+        EXPECT_EQ(ReadDigitsByShape(p, kWidth, 0, 0, 99, kHeight, c.font), -1) << c.font;
+        EXPECT_EQ(ReadDigitsByShape(p, kWidth, 100 + c.places * w + 1, 0, kWidth, kHeight, c.font), -1) << c.font;
     }
 }
 
