@@ -64,23 +64,6 @@ constexpr DigitFont kDigitFonts[4] = {
 constexpr DigitFont kBigDigits = {118, 454, 38, 57};
 constexpr int kBigDigitInkWidth = 37;
 
-// Every sample digit font paints digit d in its own colour (0xAARRGGBB with
-// alpha = coverage), so a number can be read back from a screenshot: each
-// colour's channel ratios differ from every other's, also after a uniform
-// tint. The widgets tint them like white ink.
-constexpr unsigned kDigitColours[10] = {
-    0xffffffff, // 0 white
-    0xffff8080, // 1 light red
-    0xff80ff80, // 2 light green
-    0xff8080ff, // 3 light blue
-    0xffffff80, // 4 light yellow
-    0xffff80ff, // 5 light magenta
-    0xff80ffff, // 6 light cyan
-    0xffffc080, // 7 light orange
-    0xffc080ff, // 8 light violet
-    0xff80ffc0, // 9 light mint
-};
-
 constexpr SheetRect kYes = {414, 212, 26, 14};
 constexpr SheetRect kNo = {414, 228, 26, 14};
 // One right-pointing arrowhead serves every arrow crop: (404,325,-19,23),

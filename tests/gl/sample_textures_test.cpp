@@ -1,5 +1,5 @@
 // The generated packs on a real device: every texture is made at its size,
-// and the HUD font's digits read back by shape.
+// and the HUD font's digits draw as white ink that tests read back by shape.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,7 +63,7 @@ TEST(SampleTextures, PacksMakeTexturesOfTheirSizes) {
     PlatformDestroyTestWindow(window);
 }
 
-TEST(SampleTextures, DigitsReadBackByShape) {
+TEST(SampleTextures, DigitsDrawWhiteAndReadBackByShape) {
     HWND window = nullptr;
     IDirect3DDevice8* device = PlatformCreateTestDevice(640, 480, &window);
     ASSERT_NE(device, nullptr);
@@ -104,7 +104,17 @@ TEST(SampleTextures, DigitsReadBackByShape) {
         int w = 0, h = 0;
         ASSERT_TRUE(PlatformReadBackBuffer(device, &px, &w, &h));
         for (int d = 0; d < 10; ++d) {
+            // The brightest pixel of the digit's box is white.
+            uint32_t best = 0;
+            int bestSum = -1;
             const int left = 10 + 60 * d;
+            for (int y = 100; y < 100 + f.h; ++y)
+                for (int x = left; x < left + f.w; ++x) {
+                    uint32_t c = px[size_t(y) * w + x];
+                    int sum = int((c >> 16) & 255) + int((c >> 8) & 255) + int(c & 255);
+                    if (sum > bestSum) { bestSum = sum; best = c; }
+                }
+            for (int sh : {16, 8, 0}) EXPECT_GE(int((best >> sh) & 255), 250) << "digit " << d;
             EXPECT_EQ(ReadDigitsByShape(px, w, left - 4, 96, left + f.w + 4, 100 + f.h + 4, 0), d);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/testing.h"
 #include "screens/tank_view_scene.h"
+#include "tests/support/digit_reader.h"
 #include "tests/support/gl_fixture.h"
 #include "ui/sheet_layout.h"
 
@@ -46,14 +47,6 @@ struct TankViewDraw : GlSceneDraw<CTankViewScene> {
             for (int x = x0; x < x1; ++x) n += (R(At(x, y)) + G(At(x, y)) + B(At(x, y)) > 60) ? 1 : 0;
         return n;
     }
-    // Pixels where channel a clearly exceeds channel b.
-    template <class A, class Bf>
-    int Dominant(int x0, int y0, int x1, int y1, A a, Bf b) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += a(At(x, y)) > b(At(x, y)) + 40 ? 1 : 0;
-        return n;
-    }
 };
 
 }  // namespace
@@ -72,9 +65,8 @@ TEST_F(TankViewDraw, TheInterfaceOverAnEmptyTankAndThePanelSlidDown) {
     // Menu bar icons down the right edge, the thermometer at the left.
     EXPECT_GT(Lit(584, 70, 640, 126), 500);
     EXPECT_GT(Lit(17, 77, 60, 260), 50);
-    // "25": the sample font paints 2 light green and 5 light magenta.
-    EXPECT_GT(Dominant(10, 269, 22, 285, G, R), 5);
-    EXPECT_GT(Dominant(22, 269, 34, 285, R, G), 5);
+    // "25" beside the degree mark.
+    EXPECT_EQ(ReadDigitsByShape(pixels, width, 6, 266, 36, 290, 1), 25);
     EXPECT_GT(Lit(37, 272, 52, 286), 3);  // the degree mark
     // No slider yet.
     EXPECT_EQ(Lit(136, 6, 410, 30), 0);

@@ -1,6 +1,7 @@
 // The generated sample data folder: every file present, the same bytes on
 // every run, and every file accepted by the program's own loaders with the
 // rules their consumers rely on.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -223,24 +224,38 @@ TEST(SampleData, SheetPicturesAreInkedInsideTransparentMargins) {
                 EXPECT_EQ(s0[128 + (size_t(y) * 512 + x) * 4 + c], s0[128 + (size_t(20) * 512 + x) * 4 + c]);
 }
 
-TEST(SampleData, DigitsCarryTheirDocumentedColours) {
+// The digits are white ink that the widgets tint: every texel of every digit
+// cell is grey (alpha carries the coverage), and the ten cells of a font
+// differ so that a number can be told by its shape.
+TEST(SampleData, DigitsAreWhiteInkOfTenShapes) {
     auto images = PackImages(kData + "periphery/periphery.dat");
-    const auto& b = images["sh00.dds"];
-    const auto& f = sheet_layout::kDigitFonts[0];
-    for (int d = 0; d < 10; ++d) {
-        // The most opaque texel of the cell shows the digit's colour.
-        int best = -1;
-        uint32_t colour = 0;
-        for (int y = f.y0; y < f.y0 + f.h; ++y)
-            for (int x = f.x0 + d * f.w; x < f.x0 + (d + 1) * f.w; ++x) {
-                size_t o = 128 + (size_t(y) * 512 + x) * 4;
-                if (b[o + 3] > best) {
-                    best = b[o + 3];
-                    colour = uint32_t(b[o + 2]) << 16 | uint32_t(b[o + 1]) << 8 | b[o];
+    struct Strip { const char* sheet; int x0, y0, w, h; };
+    std::vector<Strip> strips;
+    for (int f = 0; f < 3; ++f) {
+        const auto& g = sheet_layout::kDigitFonts[f];
+        strips.push_back({"sh00.dds", g.x0, g.y0, g.w, g.h});
+    }
+    strips.push_back({"sh02.dds", sheet_layout::kBigDigits.x0, sheet_layout::kBigDigits.y0,
+                      sheet_layout::kBigDigits.w, sheet_layout::kBigDigits.h});
+    for (const Strip& s : strips) {
+        const auto& b = images[s.sheet];
+        ASSERT_EQ(b.size(), 128u + 512 * 512 * 4) << s.sheet;
+        std::vector<std::vector<int>> cells(10);
+        for (int d = 0; d < 10; ++d) {
+            int most = 0;
+            for (int y = s.y0; y < s.y0 + s.h; ++y)
+                for (int x = s.x0 + d * s.w; x < s.x0 + (d + 1) * s.w; ++x) {
+                    const unsigned char* t = &b[128 + (size_t(y) * 512 + x) * 4];  // B, G, R, A
+                    cells[d].push_back(t[3] >= 128);
+                    if (t[3] == 0) continue;
+                    EXPECT_TRUE(t[0] == t[1] && t[1] == t[2] && t[0] >= 0xc0)
+                        << s.sheet << " digit " << d << " at " << x << "," << y << " is not white ink";
+                    most = std::max<int>(most, t[3]);
                 }
-            }
-        EXPECT_EQ(best, 255) << d;
-        EXPECT_EQ(colour, sheet_layout::kDigitColours[d] & 0xffffff) << d;
+            EXPECT_GE(most, 192) << s.sheet << " digit " << d;  // solid somewhere, also at 9 x 13
+        }
+        for (int d = 0; d < 10; ++d)
+            for (int e = d + 1; e < 10; ++e) EXPECT_NE(cells[d], cells[e]) << s.sheet << " digits " << d << ", " << e;
     }
 }
 

@@ -151,12 +151,12 @@ void ButtonWithText(Image& im, Col c, bool lit, const std::string& text) {
     DrawTextIn(im, 2, 1, im.w - 4, im.h - 1, text, st);
 }
 
-// One digit fitted into its cell in its documented colour.
+// One digit fitted into its cell: white ink, tinted by the widget that draws it.
 void Digit(Image& im, int d, bool bold) {
     int h = im.h, w = im.w;
     int size = std::max(8, int(std::lround((h - 3) / 0.74f)));
     TextStyle st;
-    st.colour = Hex(kDigitColours[d], 1);
+    st.colour = Col(1, 1, 1, 1);
     st.size = size;
     st.align = kCentre;
     st.boldness = bold ? 0.6f : 0.0f;
