@@ -142,9 +142,10 @@ void CSpecies::InitFromRecord(CCreature* individual, const StoredFishRecord* rec
         return;
     }
     individual->species = species;
-    float r = RandomFraction();
+    // In double, as the random fraction is written everywhere else.
+    double r = Random() / 32767.0;
     int maximum = ValidSpecies(species) ? g_speciesMaxHealth[species] : 0;
-    individual->health = (int)((r * 0.6f + 0.4f) * (float)maximum);
+    individual->health = (int)((r * 0.6 + 0.4) * maximum);
     individual->growth = CGrowthTimer();
 }
 

@@ -211,6 +211,27 @@ TEST_F(CreaturesSpecies, NewFishStartFreshInsideTheBoxExtent) {
     }
 }
 
+// A bought creature's health: trunc((r x 0.6 + 0.4) x maximum), r = value /
+// 32767 in double. The maxima pass 2^24 ms, where float would round: the seeds
+// include values where it does.
+TEST_F(CreaturesSpecies, BoughtHealthIsComputedInDouble) {
+    auto g = Group(EmperorAngel);
+    ASSERT_EQ(g->AddRandom(nullptr), 1);
+    CCreature* c = g->GetCreature(0);
+    const int maximum = g_speciesMaxHealth[EmperorAngel];
+    int floatDiffers = 0;
+    for (DWORD seed = 1; seed <= 300; ++seed) {
+        SeedRandom(seed);
+        const int value = Random();
+        SeedRandom(seed);
+        g->InitFromRecord(c, nullptr);
+        EXPECT_EQ(c->health, (int)((value / 32767.0 * 0.6 + 0.4) * maximum)) << "value " << value;
+        const float rf = (float)value / 32767.0f;
+        floatDiffers += (int)((rf * 0.6f + 0.4f) * (float)maximum) != c->health;
+    }
+    EXPECT_GT(floatDiffers, 0);
+}
+
 TEST_F(CreaturesSpecies, FailedCreationLeavesNothingBehind) {
     auto g = Group();
     int live = device.liveBuffers;
