@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build program run test test-sanitize bench clean
 
 all: build
 
@@ -20,7 +20,14 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# `make run` builds only what the program needs: itself, its tools and the
+# data folder. The tests and benchmarks are built by `make build` and `make test`.
+PROGRAM_TARGETS = kairomi make_sample_data pack_file sample_data
+
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
+
+run: program
 	cd $(BUILD)/bin && ./kairomi
 
 test: build
