@@ -16,6 +16,7 @@ enum Ink : char {
     kInkWhite = 'W',  // white on transparent, tinted by the widget's vertex colour
     kInkColour = 'C', // full colour, drawn untinted
     kInkDark = 'D',   // dark ink on a light panel, drawn untinted
+    kInkGrey = 'G',   // grey on transparent, tinted: comes out darker than the tint, for white bands
     kInkNone = '-',   // nothing is painted (unused or blank rectangles)
 };
 
@@ -78,7 +79,7 @@ constexpr SheetRect kStartButtonNew = {194, 370, 154, 19};
 constexpr SheetRect kStartButtonSettings = {194, 449, 154, 19};
 
 // Save-slot captions (olive ink on the khaki panel).
-constexpr unsigned kSlotCaptionInk = 0xff646400;
+constexpr unsigned kSlotCaptionInk = 0xff3c3c00;
 constexpr SheetRect kSlotData = {304, 212, 40, 14};
 constexpr SheetRect kSlotDay = {154, 483, 24, 15};
 constexpr SheetRect kSlotCoins = {194, 322, 102, 14};
@@ -276,7 +277,7 @@ inline void ForEachPicture(F f) {
     put(0, kSliderPanel, kInkColour, kMarginNone);
     put(0, kSliderCaption, kInkDark);
     put(0, kSliderGroove, kInkColour, kMarginNone);
-    put(0, kBackButton, kInkWhite);
+    put(0, kBackButton, kInkGrey);
 
     put(1, kTitleLogo, kInkColour);
 
@@ -302,7 +303,7 @@ inline void ForEachPicture(F f) {
     put(2, kRockTrayLit, kInkColour);
     put(2, kMaxCaption, kInkWhite);
     put(2, kPriceCaption, kInkWhite);
-    put(2, kConfirmCaption, kInkWhite);
+    put(2, kConfirmCaption, kInkGrey);
     for (int i = 0; i < 3; ++i) put(2, RockName(i), kInkWhite);
     put(2, kTankFloor, kInkColour);
     put(2, kDragCaption, kInkWhite);
@@ -325,8 +326,8 @@ inline void ForEachPicture(F f) {
     put(5, kPlateEnglishCaption, kInkDark);
     put(5, kPlateScientificCaption, kInkDark);
     put(5, kPlateUnknown, kInkDark);
-    put(5, kPrevCaption, kInkWhite);
-    put(5, kNextCaption, kInkWhite);
+    put(5, kPrevCaption, kInkGrey);
+    put(5, kNextCaption, kInkGrey);
 }
 
 } // namespace sheet_layout

@@ -153,6 +153,8 @@ void DrawText32In(Image& im, int x, int y, int w, int h, const std::u32string& s
         Dilate(cov, tw, th, 1, d);
         for (size_t i = 0; i < cov.size(); ++i) cov[i] = std::max(cov[i], d[i] * st.boldness);
     }
+    if (st.gain != 1)
+        for (float& v : cov) v = std::min(1.0f, v * st.gain);
     // Vertical placement: centre the inked box; clip rows past the ink area.
     int ox = x + 1 + pad;
     if (st.align == kCentre) ox = x + 1 + pad + std::max(0, (availW - tw) / 2);
@@ -181,6 +183,9 @@ void DrawText32In(Image& im, int x, int y, int w, int h, const std::u32string& s
         for (int yy = 0; yy < th; ++yy)
             for (int xx = 0; xx < tw; ++xx) big[size_t(yy + pad) * ow + xx + pad] = cov[size_t(yy) * tw + xx];
         Dilate(big, ow, oh, 1, dil);
+        // Thin strokes spread only half coverage: saturate, so the outline is
+        // solid and the letters stand out of light and dark plates alike.
+        for (float& v : dil) v = std::min(1.0f, v * 2.0f);
         put(dil, st.outlineColour);
     }
     put(cov, st.colour);

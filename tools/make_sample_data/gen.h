@@ -158,6 +158,7 @@ struct TextStyle {
     bool outline = false;  // dark outline (C: white with dark outline)
     Col outlineColour = Col(0.1f, 0.1f, 0.15f, 1);
     float boldness = 0;    // extra coverage spread 0..1
+    float gain = 1;        // coverage multiplier (clamped at 1): solid cores for thin strokes at small sizes
 };
 // Draws text into the ink area of a rectangle image (1 texel left/top, 2 right/bottom),
 // squeezed horizontally when wider, centred vertically.

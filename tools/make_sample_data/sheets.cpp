@@ -39,9 +39,19 @@ struct Sheet {
     }
 };
 
-TextStyle Ink(uint32_t argb) { TextStyle s; s.colour = Hex(argb, 1); return s; }
-TextStyle Outlined() { TextStyle s; s.outline = true; s.size = 0; return s; }
+TextStyle Ink(uint32_t argb) { TextStyle s; s.colour = Hex(argb, 1); s.gain = 1.5f; return s; }
+// White letters in a solid dark outline: they read on light and dark plates.
+TextStyle Outlined() { TextStyle s; s.outline = true; s.size = 0; s.gain = 2.0f; return s; }
 TextStyle Sized(int size, Align a = kLeft) { TextStyle s; s.size = size; s.align = a; return s; }
+// Grey ink for captions that widgets tint and draw on white bands: the tint
+// keeps its hue but comes out dark enough to read on white.
+TextStyle Greyed(int size, float grey, Align a = kLeft) {
+    TextStyle s = Sized(size, a);
+    s.colour = Col(grey, grey, grey, 1);
+    s.boldness = 0.4f;
+    s.gain = 1.6f;
+    return s;
+}
 
 Col Lighter(Col c, float t) { return Mix(c, Col(1, 1, 1, c.a), t); }
 Col Darker(Col c, float t) { return Mix(c, Col(0, 0, 0, c.a), t); }
@@ -208,19 +218,26 @@ void MessageIcon(Image& im, int k) {
     }
 }
 
+// The setup choices show their caption over the middle of the icon while
+// chosen (local rows 21..33 of a light icon, x 8..46 and rows 13..45 of an
+// air stone or filter icon, x 8..48 and rows 21..35 of "none"), so each
+// pictogram keeps to the edges round that box.
 void Lamp(Image& im, bool on) {
-    float s = float(im.w);
-    if (on) Disc(im, s * 0.5f, s * 0.42f, s * 0.34f, Col(1.0f, 0.95f, 0.6f, 0.35f));
-    Disc(im, s * 0.5f, s * 0.42f, s * 0.2f, on ? Col(1.0f, 0.92f, 0.45f) : Col(0.35f, 0.35f, 0.4f));
-    RRect(im, s * 0.4f, s * 0.58f, s * 0.6f, s * 0.74f, 2, Col(0.6f, 0.62f, 0.66f));
-    Seg(im, s * 0.42f, s * 0.64f, s * 0.58f, s * 0.64f, 0.7f, Col(0.35f, 0.35f, 0.4f));
-    Seg(im, s * 0.42f, s * 0.69f, s * 0.58f, s * 0.69f, 0.7f, Col(0.35f, 0.35f, 0.4f));
-    if (on)
-        for (int k = 0; k < 8; ++k) {
-            float a = k * kPi / 4;
-            Seg(im, s * 0.5f + std::cos(a) * s * 0.25f, s * 0.42f + std::sin(a) * s * 0.25f,
-                s * 0.5f + std::cos(a) * s * 0.33f, s * 0.42f + std::sin(a) * s * 0.33f, 1.0f, Col(1, 0.95f, 0.5f));
+    const float cx = 28, cy = 42;  // bulb in the bottom band, below the caption
+    if (on) {
+        Disc(im, cx, cy, 9, Col(1.0f, 0.95f, 0.6f, 0.3f));
+        for (int k = 0; k < 7; ++k) {
+            float a = kPi * (k / 6.0f);  // rays fanning left, down and right
+            Seg(im, cx + std::cos(a) * 9, cy + std::sin(a) * 4 + 2, cx + std::cos(a) * 13, cy + std::sin(a) * 6 + 2,
+                0.8f, Col(1, 0.95f, 0.5f));
         }
+        // Light falling from the top edge.
+        for (int k = 0; k < 3; ++k)
+            Seg(im, 18.0f + 10 * k, 4, 16.0f + 12 * k, 17, 0.9f, Col(1.0f, 0.95f, 0.6f, 0.7f));
+    }
+    Disc(im, cx, cy, 6, on ? Col(1.0f, 0.92f, 0.45f) : Col(0.35f, 0.35f, 0.4f));
+    RRect(im, cx - 4, cy + 5, cx + 4, cy + 10, 1.5f, Col(0.6f, 0.62f, 0.66f));
+    Seg(im, cx - 3, cy + 7.5f, cx + 3, cy + 7.5f, 0.6f, Col(0.35f, 0.35f, 0.4f));
 }
 
 void AerationPicture(Image& im, int k) {
@@ -229,20 +246,21 @@ void AerationPicture(Image& im, int k) {
         return Mix(Col(0.3f, 0.6f, 0.85f), Col(0.12f, 0.3f, 0.55f), y / s);
     });
     if (k == 0) {
-        Seg(im, s * 0.3f, s * 0.3f, s * 0.7f, s * 0.7f, 2.5f, Col(1.0f, 0.35f, 0.3f));
-        Seg(im, s * 0.7f, s * 0.3f, s * 0.3f, s * 0.7f, 2.5f, Col(1.0f, 0.35f, 0.3f));
+        // A red cross below the caption.
+        Seg(im, 22, 39, 35, 51, 2.0f, Col(1.0f, 0.35f, 0.3f));
+        Seg(im, 35, 39, 22, 51, 2.0f, Col(1.0f, 0.35f, 0.3f));
     } else if (k == 1) {
-        RRect(im, s * 0.38f, s * 0.74f, s * 0.62f, s * 0.84f, 3, Col(0.55f, 0.55f, 0.6f));
-        Rng r(31);
-        for (int i = 0; i < 8; ++i)
-            Ring(im, s * (0.5f + r.Range(-0.1f, 0.1f)), s * (0.68f - i * 0.07f), s * (0.025f + 0.008f * (i % 3)), 1.0f,
-                 Col(0.9f, 0.97f, 1.0f));
+        // The stone under the caption, its bubbles up the right edge and along the top.
+        RRect(im, 16, 47.5f, 40, 53, 2.5f, Col(0.55f, 0.55f, 0.6f));
+        const float bubbles[][3] = {{44, 48, 1.6f}, {50, 42, 2.0f}, {51, 34, 1.6f}, {50, 26, 2.2f}, {51, 18, 1.7f},
+                                    {48, 9, 2.3f},  {38, 7, 1.8f},  {28, 9, 2.0f},  {18, 7, 1.6f}};
+        for (const auto& b : bubbles) Ring(im, b[0], b[1], b[2], 0.9f, Col(0.9f, 0.97f, 1.0f));
     } else {
-        RRect(im, s * 0.18f, s * 0.18f, s * 0.42f, s * 0.4f, 2, Col(0.35f, 0.35f, 0.4f));
-        RRect(im, s * 0.38f, s * 0.25f, s * 0.55f, s * 0.31f, 1, Col(0.55f, 0.55f, 0.6f));
-        for (int i = 0; i < 4; ++i)
-            Seg(im, s * 0.56f, s * (0.26f + 0.02f * i), s * (0.78f + 0.02f * i), s * (0.35f + 0.12f * i), 1.0f,
-                Col(0.85f, 0.95f, 1.0f, 0.8f));
+        // The outlet at the top left, its jets along the top and down the right edge.
+        RRect(im, 6, 3.5f, 18, 11, 1.5f, Col(0.35f, 0.35f, 0.4f));
+        RRect(im, 17, 6, 26, 8.5f, 0.5f, Col(0.55f, 0.55f, 0.6f));
+        for (int i = 0; i < 4; ++i) Seg(im, 27, 7.2f, 52, 4.5f + 2.0f * i, 0.8f, Col(0.85f, 0.95f, 1.0f, 0.85f));
+        for (int i = 0; i < 3; ++i) Seg(im, 49.0f + 2 * i, 13, 50.0f + 2 * i, 46, 0.7f, Col(0.85f, 0.95f, 1.0f, 0.7f));
     }
     RRectLine(im, 2.5f, 2.5f, s - 3.5f, s - 3.5f, 6, 1.0f, Col(1, 1, 1, 0.4f));
 }
@@ -377,6 +395,7 @@ void MakeSheets(Output& out) {
             TextStyle st;
             st.size = 14;
             st.boldness = 0.3f;
+            st.gain = 1.5f;
             DrawTextIn(im, 1, 1, 130, 17, kTitleTexts[i], st); // ink within columns 2..128, rows 2..15
         });
     }
@@ -472,7 +491,7 @@ void MakeSheets(Output& out) {
         ClearRect(im, 0, 0, im.w, 1);
         ClearRect(im, 0, 5, im.w, 1);
     }, kMarginNone);
-    s0.Text(kBackButton, kPostWhite, "もどる", Sized(11));
+    s0.Text(kBackButton, kPostBleed, "もどる", Greyed(11, 0.3f));
     s0.ClearBorder();
     out.AddTexture("periphery/periphery.dat", "sh00.dds", EncodeDds(s0.im, true));
     out.Preview("sh00", s0.im);
@@ -544,7 +563,7 @@ void MakeSheets(Output& out) {
         });
     s2.Text(kMaxCaption, kPostWhite, "最大", Sized(11));
     s2.Text(kPriceCaption, kPostWhite, "価格", Sized(11));
-    s2.Text(kConfirmCaption, kPostWhite, "決定しますか？", Sized(10));
+    s2.Text(kConfirmCaption, kPostBleed, "決定しますか？", Greyed(10, 0.55f));
     for (int i = 0; i < 3; ++i) s2.Text(RockName(i), kPostWhite, kRockNames[i], Sized(11));
     s2.Pic(kTankFloor, kPostBleed, [&](Image& im) {
         Image sand = SandPicture(im.w - 3, im.h - 3, 2.0f);
@@ -605,8 +624,8 @@ void MakeSheets(Output& out) {
     s5.Text(kPlateEnglishCaption, kPostBleed, "英名", grey);
     s5.Text(kPlateScientificCaption, kPostBleed, "学名", grey);
     s5.Text(kPlateUnknown, kPostBleed, "？？？", grey);
-    s5.Text(kPrevCaption, kPostWhite, "PREV", Sized(8, kCentre));
-    s5.Text(kNextCaption, kPostWhite, "NEXT", Sized(8, kCentre));
+    s5.Text(kPrevCaption, kPostBleed, "PREV", Greyed(8, 0.3f, kCentre));
+    s5.Text(kNextCaption, kPostBleed, "NEXT", Greyed(8, 0.3f, kCentre));
     s5.ClearBorder();
     out.AddTexture("periphery/periphery.dat", "sh05.dds", EncodeDds(s5.im, true));
     out.Preview("sh05", s5.im);

@@ -1,0 +1,265 @@
+// The captions of the generated interface sheets stand out from the plates
+// the widgets draw them on: each caption picture, tinted by its widget's
+// vertex colour and composited over its plate in every state the widget
+// shows it in, splits into a lighter and a darker part whose relative
+// luminances differ by at least 4.5 : 1. A caption outlined in a contrasting
+// colour passes through its outline; light ink on a light plate does not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/sample_sheet.h"
+#include "ui/sheet_layout.h"
+
+namespace {
+
+using sheet_layout::SheetRect;
+
+double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double Luminance(double r, double g, double b) {
+    return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb FromArgb(uint32_t c) { return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0}; }
+
+// A plate: a flat colour, or a picture of a sheet laid under the caption
+// (placed so that the caption's top-left texel falls on picture texel (dx, dy))
+// over a flat colour.
+struct Plate {
+    uint32_t colour;
+    int sheet = -1;
+    SheetRect picture = {0, 0, 0, 0};
+    int dx = 0, dy = 0;
+};
+
+struct State {
+    uint32_t tint;
+    Plate plate;
+};
+
+struct Caption {
+    const char* name;
+    int sheet;
+    SheetRect rect;
+    std::vector<State> states;
+};
+
+const SampleImage& Sheet(int id) {
+    static SampleImage sheets[6];
+    static bool loaded[6] = {false};
+    if (!loaded[id]) {
+        const std::string name = "sh0" + std::to_string(id) + ".dds";
+        EXPECT_TRUE(LoadSampleImage("periphery", name, &sheets[id])) << name;
+        loaded[id] = true;
+    }
+    return sheets[id];
+}
+
+Rgb Over(Rgb top, double alpha, Rgb under) {
+    return {top.r * alpha + under.r * (1 - alpha), top.g * alpha + under.g * (1 - alpha),
+            top.b * alpha + under.b * (1 - alpha)};
+}
+
+Rgb Texel(const SampleImage& s, int x, int y, double* alpha) {
+    const uint32_t c = s.At(x, y);
+    *alpha = (c >> 24) / 255.0;
+    return FromArgb(c);
+}
+
+// The caption as drawn in one state: the luminances of its letters and of
+// the plate round them (texels within 2 of the caption's ink), texel by texel.
+std::vector<double> Drawn(const Caption& c, const State& st) {
+    const SampleImage& s = Sheet(c.sheet);
+    const Rgb tint = FromArgb(st.tint);
+    std::vector<double> out;
+    if (s.width == 0) return out;
+    auto inked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < c.rect.w && y < c.rect.h && s.Alpha(c.rect.x + x, c.rect.y + y) >= 26;
+    };
+    for (int y = 0; y < c.rect.h; ++y)
+        for (int x = 0; x < c.rect.w; ++x) {
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                for (int dx = -2; dx <= 2 && !near; ++dx) near = inked(x + dx, y + dy);
+            if (!near) continue;
+            Rgb under = FromArgb(st.plate.colour);
+            if (st.plate.sheet >= 0) {
+                const int px = x + st.plate.dx, py = y + st.plate.dy;
+                const SheetRect& p = st.plate.picture;
+                if (px >= 0 && py >= 0 && px < p.w && py < p.h) {
+                    double a;
+                    Rgb pic = Texel(Sheet(st.plate.sheet), p.x + px, p.y + py, &a);
+                    under = Over(pic, a, under);
+                }
+            }
+            double a;
+            Rgb ink = Texel(s, c.rect.x + x, c.rect.y + y, &a);
+            ink = {ink.r * tint.r, ink.g * tint.g, ink.b * tint.b};
+            const Rgb shown = Over(ink, a, under);
+            out.push_back(Luminance(shown.r, shown.g, shown.b));
+        }
+    return out;
+}
+
+// Splits the luminances into two parts at the threshold that best separates
+// them (Otsu, on log(L + 0.05), the scale contrast ratios live on) and returns
+// the ratio of the darker part's lower quartile to the lighter part's upper
+// quartile: the cores of the strokes and of the plate, past the antialiased
+// edges between them. 1 when there is only one part.
+double SplitContrast(std::vector<double> lum, size_t* smaller) {
+    for (double& l : lum) l = std::log(l + 0.05);
+    std::sort(lum.begin(), lum.end());
+    const size_t n = lum.size();
+    double total = 0;
+    for (double l : lum) total += l;
+    double best = -1, sumLow = 0;
+    size_t split = 0;
+    for (size_t k = 1; k < n; ++k) {
+        sumLow += lum[k - 1];
+        if (lum[k] == lum[k - 1]) continue;
+        const double wl = double(k) / n, wh = 1 - wl;
+        const double ml = sumLow / k, mh = (total - sumLow) / (n - k);
+        const double between = wl * wh * (ml - mh) * (ml - mh);
+        if (between > best) best = between, split = k;
+    }
+    *smaller = std::min(split, n - split);
+    if (split == 0) return 1;
+    const double low = lum[split / 4], high = lum[n - 1 - (n - split) / 4];
+    return std::exp(high - low);
+}
+
+std::vector<Caption> Captions() {
+    using namespace sheet_layout;
+    const uint32_t white = 0xffffffff;
+    std::vector<Caption> c;
+    // Dialog buttons of the shop (style 2) and the tank setup (style 3): white
+    // labels on the face, normal and hovered.
+    for (const SheetRect& r : {kYes, kNo})
+        c.push_back({r.x == kYes.x && r.y == kYes.y ? "YES" : "NO", 0, r,
+                     {{white, {0xffd7a0a0}}, {white, {0xffa60000}}, {white, {0xffe5936d}}, {white, {0xffd64500}}}});
+    // Text buttons of the shop (style 0) and the tank setup (style 1).
+    for (const SheetRect& r : {kDecide, kUndo})
+        c.push_back({r.y == kDecide.y ? "決定" : "元に戻す", 2, r,
+                     {{white, {0xffd7a0a0}}, {white, {0xffa60000}}, {white, {0xffe5936d}}, {white, {0xffd64500}}}});
+    // The settings' back button on the white band, normal and hovered.
+    c.push_back({"もどる", 0, kBackButton, {{0xffc8c8c8, {white}}, {0xff2a0045, {white}}}});
+    // Save-slot captions, white-tinted on the khaki slot face.
+    const struct { const char* name; SheetRect r; } slot[] = {
+        {"DATA", kSlotData}, {"日目", kSlotDay}, {"所持コイン", kSlotCoins}, {"時刻", kSlotTime},
+        {"データがありません", kSlotNoData}};
+    for (const auto& s : slot) c.push_back({s.name, 0, s.r, {{white, {0xffd2d296}}}});
+    // Screen titles, grey on the white top band.
+    for (int i = 0; i < 5; ++i) c.push_back({"title", 0, TitleImage(i), {{0xff646464, {white}}}});
+    // "決定しますか？" on the white bottom band: the shop's red, the setup's orange.
+    c.push_back({"決定しますか？", 2, kConfirmCaption, {{0xffa60000, {white}}, {0xffff8000, {white}}}});
+    // The encyclopedia's page captions on its white band: normal, hovered or
+    // pressed, and while the page is built.
+    for (const SheetRect& r : {kPrevCaption, kNextCaption})
+        c.push_back({r.y == kPrevCaption.y ? "PREV" : "NEXT", 5, r,
+                     {{0xffc8c8c8, {white}}, {0xffb93c3c, {white}}, {0xff646464, {white}}}});
+    // Settings tab captions, drawn white-tinted on the white bottom band.
+    for (int i = 0; i < 5; ++i) c.push_back({"tab caption", 4, TabCaption(i), {{white, {white}}}});
+    // Menu-bar and care-menu buttons carry their own face: over the tank or a band.
+    for (int s = 0; s < 6; ++s) {
+        c.push_back({"終了", 0, ExitButton(s), {{white, {0xff000000}}}});
+        c.push_back({"終了 (lit)", 0, ExitButtonLit(s), {{white, {0xff000000}}}});
+    }
+    for (int s = 0; s < 5; ++s) {
+        c.push_back({"水槽へ", 0, kTankToggle[s], {{white, {0xff000000}}}});
+        c.push_back({"水槽へ (lit)", 0, kTankToggleLit[s], {{white, {0xff000000}}}});
+    }
+    c.push_back({"閉じる", 0, kCareClose, {{white, {0xff000000}}}});
+    c.push_back({"閉じる (lit)", 0, kCareCloseLit, {{white, {0xff000000}}}});
+    // Setup choice captions over their own icons (caption at offset (x - icon x,
+    // y + 21 - icon y) inside the icon), shown while the icon is flipped.
+    auto onIcon = [&](const char* name, SheetRect caption, SheetRect icon, int dx, int dy) {
+        Plate p{white, 2, icon, dx, dy};
+        c.push_back({name, 2, caption, {{white, p}}});
+    };
+    onIcon("なし", kAerationNone, kAeration[0], 65 - 57, 70 + 21 - 70);
+    onIcon("エアーストーン", kAerationStone, kAeration[1], 8 - 0, 119 + 21 - 127);
+    onIcon("ろ過フィルター", kAerationFilter, kAeration[2], 65 - 57, 119 + 21 - 127);
+    onIcon("消灯", kLightOffCaption, kLightOff, 0, 21);
+    onIcon("点灯", kLightOnCaption, kLightOn, 0, 21);
+    return c;
+}
+
+}  // namespace
+
+TEST(SampleCaptionContrast, EveryCaptionStandsOutFromItsPlateInEveryState) {
+    int checked = 0;
+    for (const Caption& c : Captions()) {
+        for (size_t k = 0; k < c.states.size(); ++k) {
+            const std::vector<double> lum = Drawn(c, c.states[k]);
+            ASSERT_FALSE(lum.empty()) << c.name;
+            size_t part = 0;
+            const double ratio = SplitContrast(lum, &part);
+            EXPECT_GE(ratio, 4.5) << "ratio " << ratio << ": " << c.name << " at " << c.rect.x << "," << c.rect.y << ", state " << k
+                                  << " (tint " << std::hex << c.states[k].tint << ", plate "
+                                  << c.states[k].plate.colour << std::dec << ")";
+            EXPECT_GE(part, 6u) << c.name << " has no ink in state " << k;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// The measure itself: white on a light plate fails, dark on it passes.
+TEST(SampleCaptionContrast, TheSplitMeasuresInkAgainstPlate) {
+    std::vector<double> light(100, Luminance(0.84, 0.63, 0.63)), dark = light;
+    for (int i = 0; i < 20; ++i) light[i] = 1.0, dark[i] = Luminance(0.1, 0.0, 0.0);
+    size_t part = 0;
+    EXPECT_LT(SplitContrast(light, &part), 4.5);
+    EXPECT_EQ(part, 20u);
+    EXPECT_GT(SplitContrast(dark, &part), 4.5);
+    std::vector<double> flat(50, 0.5);
+    EXPECT_EQ(SplitContrast(flat, &part), 1.0);
+    EXPECT_EQ(part, 0u);
+}
+
+// The setup choices' captions lie over the middle of their icons while the
+// icon is chosen: under the caption's letters the icon shows only its plain
+// tile, whose shading runs top to bottom, so every row there is one colour.
+TEST(SampleCaptionContrast, SetupChoicePictogramsKeepClearOfTheirCaptions) {
+    using namespace sheet_layout;
+    const struct {
+        const char* name;
+        SheetRect caption, icon;
+        int dx, dy;  // caption texel (0, 0) over icon texel (dx, dy)
+    } choices[] = {
+        {"なし", kAerationNone, kAeration[0], 8, 21},
+        {"エアーストーン", kAerationStone, kAeration[1], 8, 13},
+        {"ろ過フィルター", kAerationFilter, kAeration[2], 8, 13},
+        {"消灯", kLightOffCaption, kLightOff, 0, 21},
+        {"点灯", kLightOnCaption, kLightOn, 0, 21},
+    };
+    SampleImage sheet;
+    ASSERT_TRUE(LoadSampleImage("periphery", "sh02.dds", &sheet));
+    for (const auto& c : choices) {
+        int x0 = c.caption.w, y0 = c.caption.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < c.caption.h; ++y)
+            for (int x = 0; x < c.caption.w; ++x)
+                if (sheet.Alpha(c.caption.x + x, c.caption.y + y) >= 26)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        ASSERT_GE(x1, x0) << c.name << " has no letters";
+        for (int y = y0; y <= y1; ++y) {
+            const int iy = c.icon.y + c.dy + y;
+            const uint32_t first = sheet.At(c.icon.x + c.dx + x0, iy);
+            int worst = 0;
+            for (int x = x0; x <= x1; ++x) {
+                const uint32_t t = sheet.At(c.icon.x + c.dx + x, iy);
+                for (int sh = 0; sh < 32; sh += 8)
+                    worst = std::max(worst, std::abs(int((t >> sh) & 255) - int((first >> sh) & 255)));
+            }
+            EXPECT_LE(worst, 6) << c.name << ": the pictogram reaches under the caption in row " << y;
+        }
+    }
+}
