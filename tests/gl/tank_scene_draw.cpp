@@ -287,6 +287,62 @@ TEST_F(TankSceneDraw, ArrowKeysTurnTheCameraInSteps) {
     EXPECT_EQ(tank->GetPitchPosition(), 0);
 }
 
+// At every camera angle the arrow keys reach (one step left or right, one
+// up, in either order), before and after a device reset narrows the
+// backdrop, nothing of the black clear colour shows between the backdrop and
+// the screen edges: the view is water, sand or glass to its last column, at
+// two back-buffer sizes (the projection keeps the 640 x 480 aspect).
+TEST_F(TankSceneDraw, NoDarkGapAtTheEdgesAtAnyCameraAngle) {
+    for (const int size : {640, 800}) {
+        TankHarness t;
+        const int w = size, ht = size * 3 / 4;
+        ASSERT_TRUE(t.Open(w, ht));
+        FillTank(&t.tank, 0);
+        t.tank.background = 0;  // open blue water: never near black
+        for (int& r : t.tank.rocks) r = -1;  // nothing dark on the sand
+        ASSERT_EQ(t.CreateTank(), 1);
+        CTankScene* scene = t.Tank();
+        ASSERT_EQ(scene->InitHud(&t.context), 1);
+        scene->RebuildRocks();
+        scene->ApplySetup(1);
+        auto press = [&](int vk) {
+            std::memset(t.keyboard.keys, 0, sizeof(t.keyboard.keys));
+            t.keyboard.keys[t.keyboard.index ^ 1][vk] = 0x80;
+            scene->UpdateKeyboardCamera();
+            std::memset(t.keyboard.keys, 0, sizeof(t.keyboard.keys));
+            for (int f = 0; f < 100 && scene->IsTurning(); ++f) scene->UpdateKeyboardCamera();
+        };
+        // Pixels where every channel is dark: the clear colour under the glass.
+        auto gaps = [&](std::string* where) {
+            std::vector<uint32_t> p;
+            t.Frame(20, true);  // the view follows the camera
+            t.Draw(&p);
+            if (p.size() != (size_t)w * ht) return -1;
+            int n = 0;
+            for (int y = 0; y < ht; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t c = p[(size_t)y * w + x];
+                    if (((c >> 16) & 0xff) < 60 && ((c >> 8) & 0xff) < 60 && (c & 0xff) < 60 && n++ == 0)
+                        *where = std::to_string(x) + "," + std::to_string(y);
+                }
+            return n;
+        };
+        const char* sequences[] = {"", "L", "R", "U", "LU", "UL", "RU", "UR", "LRR", "ULRR"};
+        for (int reset = 0; reset < 2; ++reset) {
+            if (reset) {
+                ASSERT_TRUE(t.LoseAndRestoreDevice());
+            }
+            for (const char* keys : sequences) {
+                press(VK_SPACE);
+                for (const char* k = keys; *k; ++k) press(*k == 'L' ? VK_LEFT : *k == 'R' ? VK_RIGHT : VK_UP);
+                std::string where;
+                EXPECT_EQ(gaps(&where), 0) << w << "x" << ht << ", keys \"" << keys << "\", first at " << where
+                                           << (reset ? ", after a reset" : "");
+            }
+        }
+    }
+}
+
 TEST_F(TankSceneDraw, DeviceLossRestoresEveryMember) {
     Build(2);
     tank->OnSceneChange(SceneTankView, 1, 0);

@@ -283,7 +283,8 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
         if (std::string(w.file) == "aqua/aqua.msh") {
             const D3DMATERIAL8& m = mesh.GetSubset(0)->material;
             EXPECT_EQ(m.Diffuse.r + m.Diffuse.g + m.Diffuse.b + m.Ambient.r + m.Ambient.g + m.Ambient.b, 6.0f);
-            EXPECT_NEAR(mesh.GetSubset(1)->material.Diffuse.a, 0.15f, 0.05f);
+            // Half-opaque glass: seen edge-on past the backdrop's edges, never as black.
+            EXPECT_NEAR(mesh.GetSubset(1)->material.Diffuse.a, 0.5f, 0.05f);
         }
     }
     for (auto p : {std::make_pair("is00.msh", "is01.msh"), std::make_pair("kr00.msh", "kr01.msh"),
