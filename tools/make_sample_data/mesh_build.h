@@ -45,6 +45,12 @@ void AddGrid(GMesh& m, int s, int rows, int cols, bool wrapCols, const GridFn& f
 std::vector<uint16_t> StripTriangles(const std::vector<uint16_t>& strip, const std::vector<GVertex>& v);
 
 std::vector<GMesh>& Meshes(); // every mesh made, in file order
+
+// Mesh detail: the budgeted meshes of the data folder, or the former denser
+// ones that the preview sheet shows beside them.
+enum MeshDetail { kDetailBudget, kDetailReference };
+void SetMeshDetail(MeshDetail d);
+int Detail(int budget, int reference); // the count of the current detail
 const GMesh* FindMesh(const std::string& name);
 
 // Software rasteriser: a front view (orthographic, looking along +z) of a mesh.

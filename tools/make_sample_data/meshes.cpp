@@ -32,6 +32,13 @@ void AppendStrip(std::vector<uint16_t>& dst, const std::vector<uint16_t>& part) 
 
 } // namespace
 
+namespace {
+MeshDetail g_detail = kDetailBudget;
+}  // namespace
+
+void SetMeshDetail(MeshDetail d) { g_detail = d; }
+int Detail(int budget, int reference) { return g_detail == kDetailBudget ? budget : reference; }
+
 std::vector<uint16_t> StripTriangles(const std::vector<uint16_t>& s, const std::vector<GVertex>& v) {
     std::vector<uint16_t> t;
     for (size_t k = 0; k + 2 < s.size(); ++k) {
@@ -202,7 +209,10 @@ const FishFile kFish[7] = {{0, "fh00.fh", "fn00.msh", "body00.dds"}, {1, "fh01.f
                            {4, "fh06.fh", "fn06.msh", "body06.dds"}, {5, "fh07.fh", "fn07.msh", "body07.dds"},
                            {6, "fh08.fh", "fn08s.msh", "body08.dds"}};
 const float kBoneZ[5] = {0.0f, -0.35f, -0.55f, -0.72f, -0.86f};
-const float kRingAngles[16] = {0, 14, 40, 65, 90, 115, 140, 166, 180, 194, 220, 245, 270, 295, 320, 346};
+// Angles round a body ring: 0 the dorsal edge, the middle one the ventral
+// edge, close pairs beside both so the fin edges stay thin.
+const float kRingAngles16[16] = {0, 14, 40, 65, 90, 115, 140, 166, 180, 194, 220, 245, 270, 295, 320, 346};
+const float kRingAngles12[12] = {0, 16, 50, 90, 130, 164, 180, 196, 230, 270, 310, 344};
 
 float FishHalfWidth(int sp, float t) {
     const FishShape& f = ShapeOf(sp);
@@ -216,12 +226,13 @@ GMesh FishBodyMesh(int sp, const std::string& name, const std::string& tex) {
     GMesh m;
     m.name = name;
     m.subsets.push_back({Lit(), tex, {}});
-    const int rings = 24;
+    const int rings = Detail(16, 24), around = Detail(12, 16);
+    const float* angles = around == 12 ? kRingAngles12 : kRingAngles16;
     float htot = 2 * f.finHalf;
     auto ringT = [&](int r) { return std::pow(r / float(rings - 1), 1.1f); };
-    // 24 rings from the snout (a point) to the tail root, then a point that
+    // Rings from the snout (a point) to the tail root, then a point that
     // closes the thin tail end.
-    AddGrid(m, 0, rings + 1, 16, true,
+    AddGrid(m, 0, rings + 1, around, true,
             [&](int r, int c) {
                 if (r == rings) {
                     float y = CentreLine(sp, 1);
@@ -229,11 +240,11 @@ GMesh FishBodyMesh(int sp, const std::string& name, const std::string& tex) {
                 }
                 float t = ringT(r), z = -t * f.bodyEnd;
                 float ctr = CentreLine(sp, t), ht = BodyTop(sp, t) - ctr, hb = ctr - BodyBottom(sp, t);
-                float a = kRingAngles[c] * kPi / 180, sa = std::sin(a), ca = std::cos(a);
+                float a = angles[c] * kPi / 180, sa = std::sin(a), ca = std::cos(a);
                 float y = ctr + (ca >= 0 ? ht : hb) * ca;
                 float x = FishHalfWidth(sp, t) * sa;
                 if (c == 0) { y = FinTop(sp, t); x = 0; }
-                if (c == 8) { y = FinBottom(sp, t); x = 0; }
+                if (c == around / 2) { y = FinBottom(sp, t); x = 0; }
                 return Vtx(V3(x, y, z), -z, 0.5f - y / htot);
             },
             [&](V3 c) {
@@ -288,9 +299,10 @@ void WriteFishBody(Output& out, int sp, const FishFile& ff) {
 }
 
 void AddPectoral(GMesh& m, int s, float len) {
-    AddGrid(m, s, 6, 5, false,
+    const int rows = Detail(5, 6), cols = Detail(4, 5);
+    AddGrid(m, s, rows, cols, false,
             [&](int r, int c) {
-                float fx = r / 5.0f, fy = c / 2.0f - 1;
+                float fx = r / float(rows - 1), fy = c * 2.0f / (cols - 1) - 1;
                 float hh = 0.05f * (1 + 0.5f * std::sin(kPi * fx)) * (1 - 0.75f * fx * fx) + 0.004f;
                 float y = hh * fy;
                 float z = -fx * len;
@@ -300,9 +312,10 @@ void AddPectoral(GMesh& m, int s, float len) {
 }
 
 void AddCaudal(GMesh& m, int s, int sp) {
-    AddGrid(m, s, 7, 7, false,
+    const int rows = Detail(5, 7), cols = Detail(5, 7);
+    AddGrid(m, s, rows, cols, false,
             [&](int r, int c) {
-                float fx = r / 6.0f, fy = c / 3.0f - 1;
+                float fx = r / float(rows - 1), fy = c * 2.0f / (cols - 1) - 1;
                 float hc = 0.05f + 0.2f * std::pow(fx, 0.6f);
                 float lc = 0.2f;
                 if (sp == 1 || sp == 4) lc = 0.2f * (1 - 0.15f * (1 - fy * fy));
@@ -402,35 +415,48 @@ GMesh AnemoneKey(bool keyB, const std::string& name) {
     const float prof[10][2] = {{0, -0.05f}, {0.21f, -0.05f}, {0.25f, -0.01f}, {0.24f, 0.1f}, {0.23f, 0.2f},
                                {0.25f, 0.28f}, {0.28f, 0.31f}, {0.2f, 0.325f}, {0.1f, 0.335f}, {0, 0.34f}};
     float grow = keyB ? 1.04f : 1.0f;
-    AddGrid(m, 0, 10, 21, false,
+    // The budget keeps the profile's turning points: foot, base rim, the
+    // waist, the lip and the disc's centre.
+    const int kept[8] = {0, 1, 2, 3, 5, 6, 7, 9};
+    const int rows = Detail(8, 10), cols = Detail(15, 21);
+    AddGrid(m, 0, rows, cols, false,
             [&](int r, int c) {
-                float a = c / 20.0f * 2 * kPi, rad = prof[r][0] * grow;
-                return Vtx(V3(rad * std::cos(a), prof[r][1], rad * std::sin(a)), 0.02f + 0.46f * c / 20.0f,
-                           0.02f + 0.96f * r / 9.0f);
+                const int k = rows == 10 ? r : kept[r];
+                float a = c / float(cols - 1) * 2 * kPi, rad = prof[k][0] * grow;
+                return Vtx(V3(rad * std::cos(a), prof[k][1], rad * std::sin(a)), 0.02f + 0.46f * c / float(cols - 1),
+                           0.02f + 0.96f * k / 9.0f);
             },
             [](V3 c) { return c - V3(0, 0.14f, 0); });
-    for (int i = 0; i < 34; ++i) {
-        AddGrid(m, 1, 7, 4, true,
+    const int tentacles = Detail(12, 34), length = Detail(5, 7), sides = Detail(3, 4);
+    for (int i = 0; i < tentacles; ++i) {
+        AddGrid(m, 1, length, sides, true,
                 [&](int r, int c) {
-                    float s = r / 6.0f;
+                    const int tip = length - 1;
+                    float s = r / float(tip);
                     V3 p = TentacleAxis(i, s, keyB);
                     V3 t = Norm(TentacleAxis(i, std::min(1.0f, s + 0.05f), keyB) - TentacleAxis(i, std::max(0.0f, s - 0.05f), keyB));
                     V3 side = Norm(Cross(t, V3(0, 1, 0.001f)));
                     V3 up = Norm(Cross(side, t));
-                    float th = 0.024f * (1 - 0.85f * s) * (r == 6 ? 0.0f : 1.0f) + (r == 6 ? 0.0f : 0.0f);
-                    float a = c * kPi / 2;
+                    // Fewer tentacles are a little thicker, so the crown keeps its mass.
+                    float th = (tentacles < 34 ? 0.03f : 0.024f) * (1 - 0.85f * s) * (r == tip ? 0.0f : 1.0f);
+                    float a = c * 2 * kPi / sides;
                     p = p + side * (th * std::cos(a)) + up * (th * std::sin(a));
-                    return Vtx(p, 0.52f + 0.46f * c / 3.0f, 0.02f + 0.96f * s);
+                    return Vtx(p, 0.52f + 0.46f * c / float(sides - 1), 0.02f + 0.96f * s);
                 },
-                [i, keyB](V3 c) {
+                [i, keyB, length](V3 c) {
+                    // Away from the tube's own axis, the polyline through its
+                    // ring centres (a coarse tube cuts the curve's bends), and
+                    // square to it.
                     float best = 1e9f;
-                    V3 q;
-                    for (int k = 0; k <= 24; ++k) {
-                        V3 a = TentacleAxis(i, k / 24.0f, keyB);
-                        float d = Len(c - a);
-                        if (d < best) { best = d; q = a; }
+                    V3 out, t;
+                    for (int k = 0; k + 1 < length; ++k) {
+                        V3 a = TentacleAxis(i, k / float(length - 1), keyB), b = TentacleAxis(i, (k + 1) / float(length - 1), keyB);
+                        V3 d = b - a;
+                        float f = Clamp01(Dot(c - a, d) / Dot(d, d));
+                        V3 o = c - (a + d * f);
+                        if (Len(o) < best) { best = Len(o); out = o; t = Norm(d); }
                     }
-                    return c - q;
+                    return out - t * Dot(out, t);
                 });
     }
     return m;
@@ -441,9 +467,10 @@ GMesh JellyKey(bool keyB, const std::string& name) {
     m.name = name;
     m.subsets.push_back({White(), "jelly.dds", {}});
     float rim = keyB ? 0.36f : 0.45f, top = keyB ? 1.06f : 1.0f, rimY = keyB ? 0.6f : 0.65f;
-    AddGrid(m, 0, 8, 20, true,
+    const int bellRows = Detail(5, 8), bellCols = Detail(12, 20);
+    AddGrid(m, 0, bellRows, bellCols, true,
             [&](int r, int c) {
-                float ph = r / 7.0f * kPi / 2, a = c / 20.0f * 2 * kPi;
+                float ph = r / float(bellRows - 1) * kPi / 2, a = c / float(bellCols) * 2 * kPi;
                 float rr = rim * std::sin(ph), y = rimY + (top - rimY) * std::cos(ph);
                 float tex = 0.4f * std::sin(ph);
                 return Vtx(V3(rr * std::cos(a), y, rr * std::sin(a)), 0.5f + tex * std::cos(a), 0.5f + tex * std::sin(a));
@@ -453,23 +480,25 @@ GMesh JellyKey(bool keyB, const std::string& name) {
         float a = kPi / 4 + k * kPi / 2;
         V3 dir(std::cos(a), 0, std::sin(a)), perp(-std::sin(a), 0, std::cos(a));
         float bottom = keyB ? 0.2f : 0.1f;
-        AddGrid(m, 0, 8, 3, false,
+        const int armRows = Detail(5, 8), armCols = Detail(2, 3);
+        AddGrid(m, 0, armRows, armCols, false,
                 [&](int r, int c) {
-                    float s = r / 7.0f;
+                    float s = r / float(armRows - 1);
                     float y = rimY - 0.02f - (rimY - 0.02f - bottom) * s;
-                    float wdt = 0.05f * (1 - 0.6f * s) * (c - 1);
+                    float wdt = 0.05f * (1 - 0.6f * s) * (c * 2.0f / (armCols - 1) - 1);
                     V3 p = dir * (0.03f + 0.05f * std::sin(s * 9 + k)) + V3(0, y, 0) + perp * 0.0f + dir * wdt;
                     p = p + perp * (0.03f * std::sin(s * 7 + k * 2));
-                    return Vtx(p, 0.03f + 0.14f * c / 2.0f, 0.84f + 0.14f * s);
+                    return Vtx(p, 0.03f + 0.14f * c / float(armCols - 1), 0.84f + 0.14f * s);
                 },
                 [perp](V3) { return perp; }, true);
     }
-    for (int k = 0; k < 16; ++k) {
-        float a = (k + 0.5f) / 16 * 2 * kPi;
+    const int threads = Detail(8, 16), threadRows = Detail(5, 6);
+    for (int k = 0; k < threads; ++k) {
+        float a = (k + 0.5f) / threads * 2 * kPi;
         V3 radial(std::cos(a), 0, std::sin(a)), tang(-std::sin(a), 0, std::cos(a));
-        AddGrid(m, 0, 6, 2, false,
+        AddGrid(m, 0, threadRows, 2, false,
                 [&](int r, int c) {
-                    float s = r / 5.0f;
+                    float s = r / float(threadRows - 1);
                     V3 p = radial * (rim * (1 - 0.08f * s)) + V3(0, rimY - (rimY - 0.02f) * s, 0) +
                            tang * (0.008f * (c ? 1 : -1) * (1 - s) + 0.02f * std::sin(s * 6 + k));
                     return Vtx(p, 0.03f + 0.14f * c, 0.02f + 0.14f * s);
@@ -483,7 +512,7 @@ GMesh SlugKey(bool keyB, const std::string& name) {
     GMesh m;
     m.name = name;
     m.subsets.push_back({White(), "slug.dds", {}});
-    const int rows = 17, ring = 13;
+    const int rows = Detail(12, 17), ring = Detail(11, 13), arc = ring - 4;  // arc + 1 points over the back, 3 under
     AddGrid(m, 0, rows, ring, true,
             [&](int r, int c) {
                 float zr = r / float(rows - 1) * 2 - 1; // -1 rear .. 1 front
@@ -491,14 +520,14 @@ GMesh SlugKey(bool keyB, const std::string& name) {
                 float hw = 0.2f * std::pow(e, 0.8f), hh = 0.22f * std::pow(e, 0.7f);
                 float z = zr * 0.5f * (keyB ? 1.12f : 1.0f);
                 float x, y, across;
-                if (c <= 9) {
-                    float th = c / 9.0f * kPi;
+                if (c <= arc) {
+                    float th = c / float(arc) * kPi;
                     x = hw * std::cos(th);
                     y = hh * std::sin(th);
-                    across = (1 - 2 * c / 9.0f) * hw / 0.2f; // by angle, so the rim stays a thin line
+                    across = (1 - 2 * c / float(arc)) * hw / 0.2f; // by angle, so the rim stays a thin line
                     if (keyB) y += 0.02f * std::sin(zr * 3 * kPi) * std::sin(th);
                 } else {
-                    x = hw * (0.5f * (c - 10) - 0.5f);
+                    x = hw * (0.5f * (c - arc - 1) - 0.5f);
                     y = 0;
                     across = x / 0.2f;
                 }
@@ -513,14 +542,16 @@ GMesh SlugParts() {
     m.name = "um.msh";
     m.subsets.push_back({White(), "slugx.dds", {}});
     // Gill plume at the rear, two rhinophores at the front.
+    const int rows = Detail(4, 5), sides = Detail(3, 5);
     auto tube = [&](V3 base, V3 tip, float rad) {
-        AddGrid(m, 0, 5, 5, true,
+        AddGrid(m, 0, rows, sides, true,
                 [&](int r, int c) {
-                    float s = r / 4.0f;
+                    float s = r / float(rows - 1);
                     V3 ax = base + (tip - base) * s;
                     V3 t = Norm(tip - base), side = Norm(Cross(t, V3(0.3f, 0, 1))), up = Norm(Cross(side, t));
-                    float a = c / 5.0f * 2 * kPi, th = rad * (1 - 0.8f * s) * (r == 4 ? 0.0f : 1.0f);
-                    return Vtx(ax + side * (th * std::cos(a)) + up * (th * std::sin(a)), 0.1f + 0.8f * c / 4.0f, 0.05f + 0.9f * s);
+                    float a = c / float(sides) * 2 * kPi, th = rad * (1 - 0.8f * s) * (r == rows - 1 ? 0.0f : 1.0f);
+                    return Vtx(ax + side * (th * std::cos(a)) + up * (th * std::sin(a)), 0.1f + 0.8f * c / float(sides - 1),
+                               0.05f + 0.9f * s);
                 },
                 [base, tip](V3 c) {
                     V3 d = tip - base;
@@ -528,8 +559,9 @@ GMesh SlugParts() {
                     return c - (base + d * t);
                 });
     };
-    for (int g = 0; g < 8; ++g) {
-        float a = g / 8.0f * 2 * kPi;
+    const int gills = Detail(5, 8);
+    for (int g = 0; g < gills; ++g) {
+        float a = g / float(gills) * 2 * kPi;
         V3 base(0.03f * std::cos(a), 0.15f, -0.33f + 0.03f * std::sin(a));
         V3 tip = base + V3(0.09f * std::cos(a), 0.11f, -0.04f + 0.07f * std::sin(a));
         tube(base, tip, 0.015f);
@@ -558,10 +590,10 @@ GMesh ShellCone() {
     GMesh m;
     m.name = "ka.msh";
     m.subsets.push_back({White(), "shell.dds", {}});
-    const int rows = 10;
-    AddGrid(m, 0, rows, 25, false,
+    const int rows = 10, cols = Detail(17, 25);
+    AddGrid(m, 0, rows, cols, false,
             [&](int r, int c) {
-                float a = c / 24.0f * 2 * kPi;
+                float a = c / float(cols - 1) * 2 * kPi;
                 float rr, y;
                 if (r < rows - 2) {
                     float s = r / float(rows - 3);
@@ -572,7 +604,7 @@ GMesh ShellCone() {
                 } else {
                     rr = 0; y = 0.12f;
                 }
-                return Vtx(V3(rr * std::cos(a), y, rr * std::sin(a)), c / 24.0f, r / float(rows - 1));
+                return Vtx(V3(rr * std::cos(a), y, rr * std::sin(a)), c / float(cols - 1), r / float(rows - 1));
             },
             [](V3 c) { return c - V3(0, 0.35f, 0); });
     return m;
@@ -590,7 +622,7 @@ GMesh TankBody() {
     float g[4] = {0.8f, 0.9f, 1.0f, 0.5f};
     for (int i = 0; i < 4; ++i) glass.diffuse[i] = glass.ambient[i] = g[i];
     m.subsets.push_back({glass, "", {}});
-    const int cols = 29, floorRows = 25;
+    const int cols = Detail(21, 29), floorRows = Detail(17, 25);
     // Rows 0, 1: the front lip; then the floor from the front glass back.
     AddGrid(m, 0, floorRows + 2, cols, false,
             [&](int r, int c) {
@@ -631,7 +663,7 @@ GMesh GroundCaustics() {
     m.name = "ground.msh";
     m.coloured = true;
     m.subsets.push_back({White(), "", {}});
-    const int cols = 29, rows = 25;
+    const int cols = Detail(21, 29), rows = Detail(17, 25);  // as the tank's floor
     AddGrid(m, 0, rows, cols, false,
             [&](int r, int c) {
                 float xw = -1.05f + 2.1f * c / (cols - 1), zw = -0.65f + 1.4f * r / (rows - 1);
@@ -652,7 +684,7 @@ GMesh RockMesh(int kind) {
     Rng rng(500 + kind);
     std::vector<V3> tops;
     if (kind == 0) {
-        const int cols = 41, rows = 25;
+        const int cols = Detail(29, 41), rows = Detail(19, 25);
         AddGrid(m, 0, rows, cols, false,
                 [&](int r, int c) {
                     float x = -0.5f + c / float(cols - 1), z = -0.6f + 0.6f * r / (rows - 1);
@@ -668,7 +700,7 @@ GMesh RockMesh(int kind) {
             if (y > 0.03f || rng.Uniform() < 0.3f) tops.push_back(V3(x, y, z));
         }
     } else {
-        const int rows = 12, cols = 24;
+        const int rows = Detail(10, 12), cols = Detail(20, 24);
         AddGrid(m, 0, rows, cols, true,
                 [&](int r, int c) {
                     float phi = r / float(rows - 1) * kPi, th = c / float(cols) * 2 * kPi;

@@ -119,20 +119,65 @@ Image RenderFront(const GMesh& m, int w, int h, float margin, bool stretch, bool
     return Resample(big, w, h);
 }
 
+namespace {
+
+int Faces(const GMesh& m) {
+    size_t n = 0;
+    for (const GSubset& s : m.subsets) n += StripTriangles(s.strip, m.v).size() / 3;
+    return int(n);
+}
+
+GMesh FromLeft(const GMesh& m) {
+    GMesh side = m;
+    for (GVertex& v : side.v) {
+        v.p = V3(-v.p.z, v.p.y, v.p.x);
+        v.n = V3(-v.n.z, v.n.y, v.n.x);
+    }
+    return side;
+}
+
+// The mesh as it was before its triangle budget (left) and as it is (right),
+// each with its triangle count below.
+Image BeforeAndAfter(const GMesh* before, const GMesh& after, bool fromLeft) {
+    const Col background(0.12f, 0.18f, 0.28f, 1);
+    Image im(512, 280);
+    for (int y = 0; y < im.h; ++y)
+        for (int x = 0; x < im.w; ++x) im.Set(x, y, background);
+    TextStyle st;
+    st.size = 14;
+    st.align = kCentre;
+    const GMesh* meshes[2] = {before, &after};
+    const char* labels[2] = {"before: ", "after: "};
+    for (int k = 0; k < 2; ++k) {
+        if (!meshes[k]) continue;
+        const GMesh shown = fromLeft ? FromLeft(*meshes[k]) : *meshes[k];
+        Blit(im, RenderFront(shown, 256, 256, 8, false, true, background), 256 * k, 0);
+        DrawTextIn(im, 256 * k, 256, 256, 22, labels[k] + std::to_string(Faces(*meshes[k])) + " triangles", st);
+    }
+    return im;
+}
+
+}  // namespace
+
 void MakeMeshPreviews(Output& out) {
-    for (const GMesh& m : Meshes()) {
-        Image im = RenderFront(m, 256, 256, 8, false, true, Col(0.12f, 0.18f, 0.28f, 1));
+    // The denser meshes the budget replaced, made again for the comparison;
+    // the budgeted ones stay the registry's.
+    const std::vector<GMesh> budgeted = Meshes();
+    SetMeshDetail(kDetailReference);
+    Output scratch;
+    MakeMeshes(scratch);
+    const std::vector<GMesh> reference = Meshes();
+    SetMeshDetail(kDetailBudget);
+    Meshes() = budgeted;
+    for (const GMesh& m : budgeted) {
+        const GMesh* before = nullptr;
+        for (const GMesh& r : reference)
+            if (r.name == m.name) before = &r;
         std::string base = "mesh_" + m.name.substr(0, m.name.find('.'));
-        out.Preview(base, im);
+        out.Preview(base, BeforeAndAfter(before, m, false));
         // Fish, fins and creatures also from their left side: a rotation about y.
-        if (m.name[0] == 'f' || m.name[0] == 'u' || m.name[0] == 'k' || m.name[0] == 'i') {
-            GMesh side = m;
-            for (GVertex& v : side.v) {
-                v.p = V3(-v.p.z, v.p.y, v.p.x);
-                v.n = V3(-v.n.z, v.n.y, v.n.x);
-            }
-            out.Preview(base + "_side", RenderFront(side, 256, 256, 8, false, true, Col(0.12f, 0.18f, 0.28f, 1)));
-        }
+        if (m.name[0] == 'f' || m.name[0] == 'u' || m.name[0] == 'k' || m.name[0] == 'i')
+            out.Preview(base + "_side", BeforeAndAfter(before, m, true));
     }
 }
 
