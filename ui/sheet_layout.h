@@ -304,12 +304,12 @@ inline void ForEachPicture(F f) {
     put(2, kMaxCaption, kInkWhite);
     put(2, kPriceCaption, kInkWhite);
     put(2, kConfirmCaption, kInkGrey);
-    for (int i = 0; i < 3; ++i) put(2, RockName(i), kInkWhite);
+    for (int i = 0; i < 3; ++i) put(2, RockName(i), kInkGrey);
     put(2, kTankFloor, kInkColour);
-    put(2, kDragCaption, kInkWhite);
-    put(2, kLeftCaption, kInkWhite);
-    put(2, kRightCaption, kInkWhite);
-    put(2, kBackCaption, kInkWhite);
+    put(2, kDragCaption, kInkGrey);
+    put(2, kLeftCaption, kInkGrey);
+    put(2, kRightCaption, kInkGrey);
+    put(2, kBackCaption, kInkGrey);
 
     for (int i = 0; i < 6; ++i) {
         put(4, kTabs[i], kInkColour);

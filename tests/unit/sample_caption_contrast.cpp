@@ -50,6 +50,7 @@ struct Caption {
     int sheet;
     SheetRect rect;
     std::vector<State> states;
+    bool ownFace = false;  // a button picture with its face: its letters against the face alone
 };
 
 const SampleImage& Sheet(int id) {
@@ -81,6 +82,17 @@ std::vector<double> Drawn(const Caption& c, const State& st) {
     const Rgb tint = FromArgb(st.tint);
     std::vector<double> out;
     if (s.width == 0) return out;
+    if (c.ownFace) {
+        for (int y = 0; y < c.rect.h; ++y)
+            for (int x = 0; x < c.rect.w; ++x) {
+                double a;
+                Rgb ink = Texel(s, c.rect.x + x, c.rect.y + y, &a);
+                if (a < 0.98) continue;  // the rounded corners and the margin
+                ink = {ink.r * tint.r, ink.g * tint.g, ink.b * tint.b};
+                out.push_back(Luminance(ink.r, ink.g, ink.b));
+            }
+        return out;
+    }
     auto inked = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < c.rect.w && y < c.rect.h && s.Alpha(c.rect.x + x, c.rect.y + y) >= 26;
     };
@@ -165,19 +177,43 @@ std::vector<Caption> Captions() {
     for (const SheetRect& r : {kPrevCaption, kNextCaption})
         c.push_back({r.y == kPrevCaption.y ? "PREV" : "NEXT", 5, r,
                      {{0xffc8c8c8, {white}}, {0xffb93c3c, {white}}, {0xff646464, {white}}}});
+    // The shop's captions in its red on the white panel; species names also in
+    // the encyclopedia's red.
+    for (int k = 0; k < 11; ++k)
+        c.push_back({"species name", 2, SpeciesName(k), {{0xffa60000, {white}}, {0xffb93c3c, {white}}}});
+    c.push_back({"？？？", 2, kUnknownName, {{0xffb93c3c, {white}}}});
+    c.push_back({"最大", 2, kMaxCaption, {{0xffa60000, {white}}}});
+    c.push_back({"価格", 2, kPriceCaption, {{0xffa60000, {white}}}});
+    // The tank setup's tray captions in its orange on white.
+    for (int k = 0; k < 3; ++k) c.push_back({"rock name", 2, RockName(k), {{0xffff8000, {white}}}});
+    for (const SheetRect& r : {kDragCaption, kLeftCaption, kRightCaption, kBackCaption})
+        c.push_back({"tray label", 2, r, {{0xffff8000, {white}}}});
+    // The settings' switches: the pair's labels on the highlighted squares
+    // (chosen yellow, the other lilac), the resting value in ink on lilac.
+    for (const SheetRect& r : {kSwitchOn, kSwitchOff, kSwitchFullScreen, kSwitchWindow, kSwitchRun, kSwitchStop})
+        c.push_back({"switch label", 0, r,
+                     {{0xffffdc00, {0xff50005a}}, {0xffdacfda, {0xff50005a}}, {0xff2a0045, {0xffdacfda}}}});
+    // The encyclopedia's name plate, grey ink on white.
+    for (int k = 0; k < 11; ++k) {
+        c.push_back({"English name", 5, PlateEnglish(k), {{white, {white}}}});
+        c.push_back({"scientific name", 5, PlateScientific(k), {{white, {white}}}});
+    }
+    c.push_back({"英名", 5, kPlateEnglishCaption, {{white, {white}}}});
+    c.push_back({"学名", 5, kPlateScientificCaption, {{white, {white}}}});
+    c.push_back({"？？？ (plate)", 5, kPlateUnknown, {{white, {white}}}});
     // Settings tab captions, drawn white-tinted on the white bottom band.
     for (int i = 0; i < 5; ++i) c.push_back({"tab caption", 4, TabCaption(i), {{white, {white}}}});
-    // Menu-bar and care-menu buttons carry their own face: over the tank or a band.
+    // Menu-bar and care-menu buttons carry their own face, in each screen's colour.
     for (int s = 0; s < 6; ++s) {
-        c.push_back({"終了", 0, ExitButton(s), {{white, {0xff000000}}}});
-        c.push_back({"終了 (lit)", 0, ExitButtonLit(s), {{white, {0xff000000}}}});
+        c.push_back({"終了", 0, ExitButton(s), {{white, {0}}}, true});
+        c.push_back({"終了 (lit)", 0, ExitButtonLit(s), {{white, {0}}}, true});
     }
     for (int s = 0; s < 5; ++s) {
-        c.push_back({"水槽へ", 0, kTankToggle[s], {{white, {0xff000000}}}});
-        c.push_back({"水槽へ (lit)", 0, kTankToggleLit[s], {{white, {0xff000000}}}});
+        c.push_back({"水槽へ", 0, kTankToggle[s], {{white, {0}}}, true});
+        c.push_back({"水槽へ (lit)", 0, kTankToggleLit[s], {{white, {0}}}, true});
     }
-    c.push_back({"閉じる", 0, kCareClose, {{white, {0xff000000}}}});
-    c.push_back({"閉じる (lit)", 0, kCareCloseLit, {{white, {0xff000000}}}});
+    c.push_back({"閉じる", 0, kCareClose, {{white, {0}}}, true});
+    c.push_back({"閉じる (lit)", 0, kCareCloseLit, {{white, {0}}}, true});
     // Setup choice captions over their own icons (caption at offset (x - icon x,
     // y + 21 - icon y) inside the icon), shown while the icon is flipped.
     auto onIcon = [&](const char* name, SheetRect caption, SheetRect icon, int dx, int dy) {

@@ -43,6 +43,13 @@ TextStyle Ink(uint32_t argb) { TextStyle s; s.colour = Hex(argb, 1); s.gain = 1.
 // White letters in a solid dark outline: they read on light and dark plates.
 TextStyle Outlined() { TextStyle s; s.outline = true; s.size = 0; s.gain = 2.0f; return s; }
 TextStyle Sized(int size, Align a = kLeft) { TextStyle s; s.size = size; s.align = a; return s; }
+// Solid letter cores for thin strokes at small sizes: tinted captions then
+// reach their tint's full contrast.
+TextStyle Solid(TextStyle t, float boldness = 0) {
+    t.gain = 1.8f;
+    t.boldness = boldness;
+    return t;
+}
 // Grey ink for captions that widgets tint and draw on white bands: the tint
 // keeps its hue but comes out dark enough to read on white.
 TextStyle Greyed(int size, float grey, Align a = kLeft) {
@@ -155,9 +162,12 @@ void Button(Image& im, Col c, bool lit) {
 
 void ButtonWithText(Image& im, Col c, bool lit, const std::string& text) {
     Button(im, c, lit);
+    // Outlined: the faces run from dark red to light orange and green.
     TextStyle st;
     st.align = kCentre;
     st.size = std::max(8, std::min(im.h - 6, 16));
+    st.outline = true;
+    st.gain = 2.0f;
     DrawTextIn(im, 2, 1, im.w - 4, im.h - 1, text, st);
 }
 
@@ -436,19 +446,20 @@ void MakeSheets(Output& out) {
         for (int y = 8; y < 11; ++y)
             for (int x = 2; x < 8; ++x) im.Set(x, y, red);
     }, kMarginNone);
-    s0.Text(kSwitchOn, kPostWhite, "ON", Sized(10, kCentre));
-    s0.Text(kSwitchOff, kPostWhite, "OFF", Sized(10, kCentre));
+    // Switch labels read on lilac and on dark purple: solid cores.
+    s0.Text(kSwitchOn, kPostWhite, "ON", Solid(Sized(10, kCentre)));
+    s0.Text(kSwitchOff, kPostWhite, "OFF", Solid(Sized(10, kCentre)));
     auto twoLines = [&](SheetRect r, const char* a, const char* b) {
         s0.Pic(r, kPostWhite, [&](Image& im) {
-            TextStyle st = Sized(12, kCentre);
+            TextStyle st = Solid(Sized(12, kCentre));
             DrawTextIn(im, 0, 0, r.w, r.h / 2 + 1, a, st);
             DrawTextIn(im, 0, r.h / 2 - 1, r.w, r.h / 2 + 1, b, st);
         });
     };
     twoLines(kSwitchFullScreen, "FULL", "SCREEN");
     twoLines(kSwitchWindow, "", "WINDOW");
-    s0.Text(kSwitchRun, kPostWhite, "RUN", Sized(11, kCentre));
-    s0.Text(kSwitchStop, kPostWhite, "STOP", Sized(11, kCentre));
+    s0.Text(kSwitchRun, kPostWhite, "RUN", Solid(Sized(11, kCentre)));
+    s0.Text(kSwitchStop, kPostWhite, "STOP", Solid(Sized(11, kCentre)));
     s0.Text(kTimesMark, kPostWhite, "×", Sized(13, kCentre));
     s0.Pic(kCoinCaption, kPostWhite, [&](Image& im) {
         TextStyle st = Sized(9);
@@ -514,8 +525,9 @@ void MakeSheets(Output& out) {
             Composite(im, v, 5, 7);
         });
     }
-    for (int k = 0; k < 11; ++k) s2.Text(SpeciesName(k), kPostWhite, kSpeciesNames[k], Sized(12));
-    s2.Text(kUnknownName, kPostWhite, "？？？", Sized(13, kCentre));
+    // Solid cores: the names are tinted red on white.
+    for (int k = 0; k < 11; ++k) s2.Text(SpeciesName(k), kPostWhite, kSpeciesNames[k], Solid(Sized(12), 0.3f));
+    s2.Text(kUnknownName, kPostWhite, "？？？", Solid(Sized(13, kCentre), 0.3f));
     for (int i = 0; i < 10; ++i) s2.Pic(BigDigit(i), kPostBleed, [&](Image& im) { Digit(im, i, true); });
     s2.Text(kDecide, kPostBleed, "決定", [] { TextStyle t = Outlined(); t.align = kCentre; t.size = 10; return t; }());
     s2.Text(kUndo, kPostBleed, "元に戻す", [] { TextStyle t = Outlined(); t.align = kCentre; t.size = 10; return t; }());
@@ -564,7 +576,8 @@ void MakeSheets(Output& out) {
     s2.Text(kMaxCaption, kPostWhite, "最大", Sized(11));
     s2.Text(kPriceCaption, kPostWhite, "価格", Sized(11));
     s2.Text(kConfirmCaption, kPostBleed, "決定しますか？", Greyed(10, 0.55f));
-    for (int i = 0; i < 3; ++i) s2.Text(RockName(i), kPostWhite, kRockNames[i], Sized(11));
+    // The tray's captions are tinted orange on white: grey ink.
+    for (int i = 0; i < 3; ++i) s2.Text(RockName(i), kPostBleed, kRockNames[i], Greyed(11, 0.55f));
     s2.Pic(kTankFloor, kPostBleed, [&](Image& im) {
         Image sand = SandPicture(im.w - 3, im.h - 3, 2.0f);
         Blit(im, sand, 1, 1);
@@ -582,10 +595,10 @@ void MakeSheets(Output& out) {
             }
         }
     });
-    s2.Text(kDragCaption, kPostWhite, "ドラッグして配置", Sized(9));
-    s2.Text(kLeftCaption, kPostWhite, "左", Sized(11, kCentre));
-    s2.Text(kRightCaption, kPostWhite, "右", Sized(11, kCentre));
-    s2.Text(kBackCaption, kPostWhite, "奥", Sized(14, kCentre));
+    s2.Text(kDragCaption, kPostBleed, "ドラッグして配置", Greyed(9, 0.55f));
+    s2.Text(kLeftCaption, kPostBleed, "左", Greyed(11, 0.55f, kCentre));
+    s2.Text(kRightCaption, kPostBleed, "右", Greyed(11, 0.55f, kCentre));
+    s2.Text(kBackCaption, kPostBleed, "奥", Greyed(14, 0.55f, kCentre));
     s2.ClearBorder();
     out.AddTexture("periphery/periphery.dat", "sh02.dds", EncodeDds(s2.im, true));
     out.Preview("sh02", s2.im);
