@@ -10,6 +10,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "screens/fish_shop_scene.h"
+#include "tests/support/digit_reader.h"
 #include "tests/support/gl_fixture.h"
 
 namespace {
@@ -81,5 +82,6 @@ TEST_F(ShopDraw, TheGridStandsOnItsStripAndAChosenSpeciesOpensTheDetail) {
     EXPECT_EQ(Rgb(400, 200), kWhite);  // the content panel
     EXPECT_GT(Count(190, 114, 346, 216, NotWhite), 2000);  // the picture
     EXPECT_GT(Count(248, 298, 285, 355, Reddish), 100);     // the big digit
+    EXPECT_EQ(ReadDigitsByShape(pixels, width, 244, 294, 292, 360, kBigDigitFont), 1);
     EXPECT_GT(Count(312, 312, 331, 335, Reddish), 20);      // the plus arrow
 }

@@ -62,6 +62,49 @@ TEST_F(UiDraw, NumberDisplaysShowEachDigitInItsPlace) {
     }
 }
 
+// The reader follows the screen scale: the same numbers, drawn at 640 x 480
+// and enlarged as an 800 x 600 or 1024 x 768 screen shows them, read alike.
+TEST_F(UiDraw, DigitsReadByShapeAtEveryScreenScale) {
+    const struct { int font; WORD places; DWORD value; float y; } cases[] = {
+        {0, 5, 20368, 40}, {1, 4, 1947, 120}, {2, 6, 583920, 200}};
+    CNumberDisplay numbers[3];
+    Begin();
+    device->SetTexture(0, sheet);
+    for (int i = 0; i < 3; ++i) {
+        numbers[i].Build(kWidth, kHeight, cases[i].places, cases[i].value, 100, cases[i].y, 0, cases[i].font,
+                         i == 1 ? 0xffffdc00 : 0xffffffff, 0);
+        numbers[i].Draw(device);
+    }
+    const std::vector<uint32_t> p = End();
+    for (const float scale : {1.0f, 1.25f, 1.6f}) {
+        // Bilinear enlargement, as a larger back buffer samples the sheet.
+        const int w = (int)(kWidth * scale), h = (int)(kHeight * scale);
+        std::vector<uint32_t> big((size_t)w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float sx = std::min(kWidth - 1.001f, std::max(0.0f, (x + 0.5f) / scale - 0.5f));
+                const float sy = std::min(kHeight - 1.001f, std::max(0.0f, (y + 0.5f) / scale - 0.5f));
+                const int x0 = (int)sx, y0 = (int)sy;
+                const float fx = sx - x0, fy = sy - y0;
+                uint32_t c = 0;
+                for (int sh = 0; sh < 24; sh += 8) {
+                    auto ch = [&](int xx, int yy) { return (float)((At(p, xx, yy) >> sh) & 255); };
+                    const float v = (ch(x0, y0) * (1 - fx) + ch(x0 + 1, y0) * fx) * (1 - fy) +
+                                    (ch(x0, y0 + 1) * (1 - fx) + ch(x0 + 1, y0 + 1) * fx) * fy;
+                    c |= (uint32_t)(v + 0.5f) << sh;
+                }
+                big[(size_t)y * w + x] = c;
+            }
+        for (const auto& c : cases) {
+            const int fw = (int)g_digitFontSizes[c.font][0], fh = (int)g_digitFontSizes[c.font][1];
+            const int x0 = (int)(96 * scale), y0 = (int)((c.y - 3) * scale);
+            const int x1 = (int)((104 + c.places * fw) * scale), y1 = (int)((c.y + fh + 3) * scale);
+            EXPECT_EQ(ReadDigitsByShape(big, w, x0, y0, x1, y1, c.font, scale), (long)c.value)
+                << "font " << c.font << " at scale " << scale;
+        }
+    }
+}
+
 TEST_F(UiDraw, TintedDigitsTakeTheVertexColour) {
     CNumberDisplay n;
     n.Build(kWidth, kHeight, 1, 0, 300, 200, 0, 0, 0xffa60000, 0);  // white ink, tinted red
