@@ -201,8 +201,11 @@ std::vector<Caption> Captions() {
     c.push_back({"英名", 5, kPlateEnglishCaption, {{white, {white}}}});
     c.push_back({"学名", 5, kPlateScientificCaption, {{white, {white}}}});
     c.push_back({"？？？ (plate)", 5, kPlateUnknown, {{white, {white}}}});
-    // Settings tab captions, drawn white-tinted on the white bottom band.
+    // Settings tab captions and the pause page's text, drawn white-tinted on
+    // the white bottom band; the display-mode list's "×" in ink on white and on its lilac bar.
     for (int i = 0; i < 5; ++i) c.push_back({"tab caption", 4, TabCaption(i), {{white, {white}}}});
+    c.push_back({"pause caption", 4, kPauseCaption, {{white, {white}}}});
+    c.push_back({"×", 0, kTimesMark, {{0xff2a0045, {0xffdacfda}}, {0xff2a0045, {white}}}});
     // Menu-bar and care-menu buttons carry their own face, in each screen's colour.
     for (int s = 0; s < 6; ++s) {
         c.push_back({"終了", 0, ExitButton(s), {{white, {0}}}, true});
