@@ -51,7 +51,8 @@ constexpr SheetRect kCareCloseLit = {233, 209, 56, 26};
 constexpr SheetRect CareIcon(int i) { return {194 + 58 * i, 2, 56, 56}; }
 constexpr SheetRect CareIconLit(int i) { return {194 + 58 * i, 60, 56, 56}; }
 
-// Digit fonts: digit d occupies (x0 + d * w, y0, w, h).
+// Digit fonts: digit d occupies (x0 + d * w, y0, w, h). Every digit is white
+// ink (alpha = coverage) that the number displays tint.
 struct DigitFont {
     int x0, y0, w, h;
 };
