@@ -14,8 +14,16 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
     // 1. One instance: a second start brings the first window to the front.
     // The handle stays open for the life of the process.
+    // A failed start exits with status 1 after its box, so a launcher or a
+    // script can tell it from a normal end.
     HANDLE mutex = CreateMutexA(nullptr, TRUE, g_instanceMutexName);
-    if (!mutex) return 0;
+    if (!mutex) {
+        std::fprintf(stderr, "kairomi: start-up failed: the single-instance lock cannot be taken (no private "
+                             "runtime folder of this user is safe to use)\n");
+        MessageBoxA(nullptr, "起動に失敗しました\n多重起動を防ぐロックを安全な場所に作成できません",
+                    g_mainWindowTitle, MB_OK | MB_ICONERROR);
+        return 1;
+    }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         HWND other = FindWindowA(g_mainWindowClass, nullptr);
         if (other) {
@@ -54,7 +62,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
         windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
         windowClass.lpszMenuName = nullptr;
         windowClass.lpszClassName = g_mainWindowClass;
-        if (!RegisterClassA(&windowClass)) return 0;
+        if (!RegisterClassA(&windowClass)) {
+            std::fprintf(stderr, "kairomi: start-up failed: the main window class cannot be registered\n");
+            MessageBoxA(nullptr, "起動に失敗しました", g_mainWindowTitle, MB_OK | MB_ICONERROR);
+            return 1;
+        }
     }
 
     // 4. The default settings give the window's size and mode.
@@ -77,7 +89,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
                                   outerWidth, outerHeight, nullptr, nullptr, instance, nullptr);
     if (!window) {
         std::fprintf(stderr, "kairomi: start-up failed: the main window cannot be created\n");
-        return 0;
+        MessageBoxA(nullptr, "起動に失敗しました", g_mainWindowTitle, MB_OK | MB_ICONERROR);
+        return 1;
     }
 
     // 7. The application.
@@ -85,8 +98,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
     if (created == kCreateFailed) {
         g_app.Shutdown();
         ShowWindow(window, SW_HIDE);
+        std::fprintf(stderr, "kairomi: start-up failed: the application could not be set up\n");
         MessageBoxA(window, "起動に失敗しました", g_mainWindowTitle, MB_OK);
-        return 0;
+        return 1;
     }
     if (created == kCreateDone) return 0;
     ShowWindow(window, showCommand);

@@ -13,6 +13,10 @@ namespace win32 {
 namespace {
 
 BYTE g_keys[256] = {};  // as of the messages retrieved so far
+// Presses retrieved since the last query, one set per reader, so a tap that
+// was pressed and released between two queries is still seen once.
+bool g_pressedSinceSnapshot[256] = {};
+bool g_pressedSinceAsync[256] = {};
 POINT g_cursor = {0, 0};
 HWND g_capture = nullptr;
 
@@ -28,7 +32,11 @@ int g_showCount = 0;
 
 void SetKey(int vk, bool down) {
     if (vk <= 0 || vk > 255) return;
-    if (down && !(g_keys[vk] & 0x80)) g_keys[vk] ^= 0x01;  // toggles on each press
+    if (down && !(g_keys[vk] & 0x80)) {
+        g_keys[vk] ^= 0x01;  // toggles on each press
+        g_pressedSinceSnapshot[vk] = true;
+        g_pressedSinceAsync[vk] = true;
+    }
     if (down) g_keys[vk] |= 0x80;
     else g_keys[vk] &= static_cast<BYTE>(~0x80);
 }
@@ -182,6 +190,12 @@ namespace w32 = platform::win32;
 BOOL GetKeyboardState(PBYTE keys) {
     if (!keys) return FALSE;
     memcpy(keys, w32::g_keys, sizeof w32::g_keys);
+    // A key pressed and already released since the last snapshot reads as
+    // down in this one; the next shows it up, so the tap is one press.
+    for (int vk = 0; vk < 256; ++vk) {
+        if (w32::g_pressedSinceSnapshot[vk]) keys[vk] |= 0x80;
+        w32::g_pressedSinceSnapshot[vk] = false;
+    }
     return TRUE;
 }
 
@@ -192,9 +206,14 @@ SHORT GetKeyState(int virtualKey) {
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {
-    // The state as of the latest messages retrieved; the program polls only
-    // between messages, so it is as current as its own view.
-    return static_cast<SHORT>((GetKeyState(virtualKey) & 0x8000) ? 0x8000 : 0);
+    // The state as of the latest messages retrieved (the program polls only
+    // between messages, so it is as current as its own view); the low bit
+    // tells of a press since the previous call, as on Windows.
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    SHORT state = static_cast<SHORT>((w32::g_keys[virtualKey] & 0x80) ? 0x8000 : 0);
+    if (w32::g_pressedSinceAsync[virtualKey]) state |= 0x0001;
+    w32::g_pressedSinceAsync[virtualKey] = false;
+    return state;
 }
 
 BOOL GetCursorPos(LPPOINT point) {

@@ -126,17 +126,27 @@ void Serve(Listener& listener, int client) {
 
 }  // namespace
 
+// Without a usable XDG_RUNTIME_DIR: a folder of this user's own in the
+// temporary folder, made owner-only. One that exists must be a real folder
+// (not a link) owned by this user and closed to everyone else; anything
+// else, maybe planted by another local user, is not used.
+std::string PrivateRuntimeFolder() {
+    const char* tmp = getenv("TMPDIR");
+    std::string base = (tmp && tmp[0] == '/' && strlen(tmp) < 1024) ? tmp : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    std::string folder = base + "/kairomi-runtime-" + std::to_string(static_cast<unsigned long>(getuid()));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+    return SafeRuntimeFolder(folder.c_str()) ? folder : std::string();
+}
+
 std::string RuntimePath(const char* name, const char* suffix) {
     if (!name || !name[0]) return std::string();
     std::string base = SafeName(name);
     if (base.size() > 100) return std::string();
     const char* runtime = getenv("XDG_RUNTIME_DIR");
-    std::string path;
-    if (SafeRuntimeFolder(runtime)) {
-        path = std::string(runtime) + "/" + base + suffix;
-    } else {
-        path = "/tmp/" + base + "-" + std::to_string(static_cast<unsigned long>(getuid())) + suffix;
-    }
+    std::string folder = SafeRuntimeFolder(runtime) ? std::string(runtime) : PrivateRuntimeFolder();
+    if (folder.empty()) return std::string();
+    std::string path = folder + "/" + base + suffix;
     if (path.size() >= 4096) return std::string();
     return path;
 }

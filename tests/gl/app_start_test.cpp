@@ -92,7 +92,7 @@ TEST(AppStart, WithoutDataFolderFailsWithTheBoxAndWritesOnlyTheSaveFolders) {
     ASSERT_TRUE(r.started);
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_FALSE(r.signaled) << r.output;
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("kairomi: start-up failed"), std::string::npos) << r.output;
     // The save folders are made at every start; the save file never is.
@@ -127,7 +127,7 @@ TEST(AppStart, PathsTooLongForTheirBuffersFailCleanly) {
         AppProcessResult r = RunAppProcess(program, box.Env(), 30000);
         EXPECT_FALSE(r.timedOut) << c.what << r.output;
         EXPECT_FALSE(r.signaled) << c.what << r.output;
-        EXPECT_EQ(r.exitCode, 0) << c.what << r.output;
+        EXPECT_EQ(r.exitCode, 1) << c.what << r.output;
         EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << c.what << r.output;
         EXPECT_NE(r.output.find(c.what), std::string::npos) << r.output;
         fs::remove(program);
@@ -146,6 +146,6 @@ TEST(AppStart, WithoutADisplayEndsWithAMessage) {
     AppProcessResult r = RunAppProcess(program, env, 30000);
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_FALSE(r.signaled) << r.output;
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("kairomi: start-up failed"), std::string::npos) << r.output;
 }

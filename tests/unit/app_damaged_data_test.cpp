@@ -97,7 +97,7 @@ TEST_P(DamagedData, StartsWithoutItOrFailsCleanly) {
         EXPECT_TRUE(r.timedOut) << c.file << " should not stop the start\n" << r.output;
     } else {
         EXPECT_FALSE(r.timedOut) << c.file;
-        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.exitCode, 1) << r.output;  // a failed start is not a success
         EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << c.file << "\n" << r.output;
     }
 }

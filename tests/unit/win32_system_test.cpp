@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -167,6 +168,86 @@ TEST_F(Win32Mutex, LockFileThroughALinkIsRefused) {
     EXPECT_EQ(CreateMutexA(nullptr, TRUE, "linked"), nullptr);
     struct stat st;
     EXPECT_NE(lstat((scratch_ + "/target").c_str(), &st), 0);  // nothing created through the link
+}
+
+// Without XDG_RUNTIME_DIR the lock goes to a private folder of this user in
+// the temporary folder; whatever someone else could have put there first is
+// refused, never used.
+class Win32MutexFallback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_ = MakeScratch();
+        ASSERT_FALSE(scratch_.empty());
+        Save("XDG_RUNTIME_DIR", &oldRuntime_);
+        Save("TMPDIR", &oldTmp_);
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", scratch_.c_str(), 1);
+        folder_ = scratch_ + "/kairomi-runtime-" + std::to_string((unsigned long)getuid());
+    }
+    void TearDown() override {
+        Restore("XDG_RUNTIME_DIR", oldRuntime_);
+        Restore("TMPDIR", oldTmp_);
+        RemoveTree(scratch_);
+    }
+    static void Save(const char* name, std::string* out) {
+        const char* v = getenv(name);
+        *out = v ? std::string("=") + v : std::string();
+    }
+    static void Restore(const char* name, const std::string& saved) {
+        if (saved.empty()) unsetenv(name);
+        else setenv(name, saved.c_str() + 1, 1);
+    }
+    std::string scratch_, oldRuntime_, oldTmp_, folder_;
+};
+
+TEST_F(Win32MutexFallback, MakesAnOwnerOnlyFolderOfItsOwn) {
+    HANDLE h = CreateMutexA(nullptr, TRUE, "sorvek");
+    ASSERT_NE(h, nullptr);
+    struct stat st;
+    ASSERT_EQ(lstat(folder_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_EQ(stat((folder_ + "/sorvek.lock").c_str(), &st), 0);
+    EXPECT_TRUE(CloseHandle(h));
+    // Found again at the next start.
+    h = CreateMutexA(nullptr, TRUE, "sorvek");
+    EXPECT_NE(h, nullptr);
+    if (h) CloseHandle(h);
+}
+
+TEST_F(Win32MutexFallback, RefusesWhatItDoesNotOwnAlone) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& folder, const std::string& scratch);
+        bool needsRoot;  // only root can give a folder to another user
+    } cases[] = {
+        {"folder open to others", [](const std::string& f, const std::string&) { mkdir(f.c_str(), 0700); chmod(f.c_str(), 0777); }, false},
+        {"folder readable by the group", [](const std::string& f, const std::string&) { mkdir(f.c_str(), 0750); chmod(f.c_str(), 0750); }, false},
+        {"a file in its place", [](const std::string& f, const std::string&) { fclose(fopen(f.c_str(), "w")); }, false},
+        {"a link to a folder", [](const std::string& f, const std::string& s) {
+             mkdir((s + "/elsewhere").c_str(), 0700);
+             if (symlink((s + "/elsewhere").c_str(), f.c_str()) != 0) ADD_FAILURE();
+         }, false},
+        {"folder of another user", [](const std::string& f, const std::string&) {
+             mkdir(f.c_str(), 0700);
+             if (chown(f.c_str(), 4242, 4242) != 0) ADD_FAILURE();
+         }, true},
+        {"lock file of another user", [](const std::string& f, const std::string&) {
+             mkdir(f.c_str(), 0700);
+             std::string lock = f + "/sorvek.lock";
+             fclose(fopen(lock.c_str(), "w"));
+             if (chown(lock.c_str(), 4242, 4242) != 0) ADD_FAILURE();
+         }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && geteuid() != 0) continue;
+        RemoveTree(folder_);
+        c.plant(folder_, scratch_);
+        EXPECT_EQ(CreateMutexA(nullptr, TRUE, "sorvek"), nullptr) << c.what;
+        struct stat st;
+        EXPECT_NE(stat((scratch_ + "/elsewhere/sorvek.lock").c_str(), &st), 0) << c.what;
+    }
 }
 
 TEST(Win32MessageBox, NonInteractiveAnswersOkAndPrints) {
