@@ -186,23 +186,46 @@ void InstanceStopListening(HWND handle) {
 
 void InstanceServe() {
     // Serving runs window procedures, which may pump messages themselves.
-    if (g_serving) return;
+    if (g_serving || g_listeners.empty()) return;
+    // One readiness check for every socket: an idle program calls this about
+    // a thousand times a second, nearly always with nothing waiting.
+    static std::vector<pollfd> ready;
+    ready.clear();
+    for (const Listener& l : g_listeners) {
+        ready.push_back(pollfd{l.fd, POLLIN, 0});
+        for (int client : l.clients) ready.push_back(pollfd{client, POLLIN, 0});
+    }
+    int count;
+    do {
+        count = poll(ready.data(), ready.size(), 0);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) return;
+    auto isReady = [](int fd) {
+        for (const pollfd& p : ready) {
+            if (p.fd == fd) return p.revents != 0;
+        }
+        return false;
+    };
     g_serving = true;
     for (size_t i = 0; i < g_listeners.size(); ++i) {
-        for (;;) {
-            int client = accept4(g_listeners[i].fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (client < 0) break;
-            if (!PeerIsUs(client) || g_listeners[i].clients.size() >= kMaxClients) {
-                close(client);
-                continue;
+        if (isReady(g_listeners[i].fd)) {
+            for (;;) {
+                int client = accept4(g_listeners[i].fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (client < 0) break;
+                if (!PeerIsUs(client) || g_listeners[i].clients.size() >= kMaxClients) {
+                    close(client);
+                    continue;
+                }
+                g_listeners[i].clients.push_back(client);
+                // A command may already wait on the new connection.
+                ready.push_back(pollfd{client, POLLIN, POLLIN});
             }
-            g_listeners[i].clients.push_back(client);
         }
         std::vector<int> clients = g_listeners[i].clients;
         HWND window = g_listeners[i].window;
         for (int client : clients) {
             if (i >= g_listeners.size() || g_listeners[i].window != window) break;
-            Serve(g_listeners[i], client);
+            if (isReady(client)) Serve(g_listeners[i], client);
         }
     }
     g_serving = false;

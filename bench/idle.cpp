@@ -1,0 +1,111 @@
+// What an instance costs while another application is active: the program
+// is started on the generated data, then another window takes the focus, as
+// when the user works elsewhere, and the CPU time the program uses over the
+// next 5 seconds is read from /proc. Runs on the display in DISPLAY, or on a
+// private Xvfb it starts itself.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/bench_process.h"
+
+using namespace bench;
+
+namespace {
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The first visible window an xdotool search finds, waited for up to the
+// limit while the process runs.
+std::string WaitForWindow(pid_t pid, const std::string& search, int timeoutMs) {
+    long long start = NowMs();
+    while (NowMs() - start < timeoutMs) {
+        std::string id = FirstLine(Run("xdotool search --onlyvisible " + search + " 2>/dev/null"));
+        if (!id.empty()) return id;
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) return std::string();
+        SleepMs(20);
+    }
+    return std::string();
+}
+
+pid_t Spawn(const std::string& program, const std::string& home, const std::string& folder) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("PLATFORM_NONINTERACTIVE", "1", 1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+        execlp(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+int main() {
+    pid_t xvfb = -1;
+    if (!getenv("DISPLAY")) {
+        std::string display;
+        xvfb = StartXvfb(&display);
+        if (xvfb <= 0) {
+            std::printf("idle: no display and Xvfb could not be started\n");
+            return 0;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    const std::string folder = ProgramFolder();
+    char pattern[] = "/tmp/kairomi-idle-XXXXXX";
+    const std::string home = mkdtemp(pattern) ? pattern : "/tmp";
+
+    pid_t program = Spawn(folder + "/kairomi", home, folder);
+    pid_t other = -1;
+    double share = -1;
+    std::string window = WaitForWindow(program, "--pid " + std::to_string(program), 15000);
+    if (!window.empty()) {
+        // The program runs its title for a moment, as a user would see it.
+        Run("xdotool windowfocus --sync " + window + " 2>/dev/null");
+        SleepMs(1500);
+        // Another application's window takes the focus.
+        other = Spawn("xlogo", home, std::string());
+        // xlogo does not name its process on its window; its class does.
+        std::string otherWindow = WaitForWindow(other, "--class xlogo", 10000);
+        if (!otherWindow.empty()) {
+            Run("xdotool windowfocus --sync " + otherWindow + " 2>/dev/null");
+            SleepMs(1000);
+            long long t0 = CpuTicks(program), w0 = NowMs();
+            SleepMs(5000);
+            long long t1 = CpuTicks(program), w1 = NowMs();
+            if (t0 >= 0 && t1 >= t0) share = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / ((w1 - w0) / 1000.0);
+        }
+    }
+    Stop(other);
+    Stop(program);
+    Run("rm -rf '" + home + "'");
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    if (share < 0) {
+        std::printf("idle: the program or the other window did not show\n");
+        return 0;
+    }
+    std::printf("idle: %.2f %% of one core while inactive (goal under 1 %%)\n", share * 100.0);
+    return 0;
+}
