@@ -9,7 +9,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev fonts-vlgothic
   libgtest-dev libgmock-dev
-  libx11-dev xvfb xauth xdotool x11-apps imagemagick
+  libx11-dev xvfb xauth xdotool x11-apps imagemagick openbox
 )
 
 missing=()

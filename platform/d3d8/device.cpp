@@ -137,9 +137,7 @@ Device8::~Device8() {
             FreeFramebuffer();
             if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (fullscreen_) {
-                if (SDL_Window* window = WindowSdl(owner_->window)) SDL_SetWindowFullscreen(window, 0);
-            }
+            if (fullscreen_) WindowLeaveFullScreen(owner_->window, backWidth_, backHeight_);
         }
         owner_->device = nullptr;
     }
@@ -159,11 +157,13 @@ bool Device8::ApplyPresentParameters(D3DPRESENT_PARAMETERS* params) {
     int width = (int)params->BackBufferWidth;
     int height = (int)params->BackBufferHeight;
     if (fullscreen) {
-        if (width <= 0 || height <= 0) return false;
+        if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
         if (params->BackBufferFormat != D3DFMT_R5G6B5 && params->BackBufferFormat != D3DFMT_X8R8G8B8) return false;
-        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+        // The back buffer keeps its size and is scaled to the screen at
+        // Present; no display mode changes.
+        if (!WindowEnterFullScreen(owner_->window)) return false;
     } else {
-        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
+        if (WindowIsFullScreen(owner_->window)) WindowLeaveFullScreen(owner_->window, width, height);
         if (width <= 0 || height <= 0) {
             if (!WindowClientSize(owner_->window, &width, &height) || width <= 0 || height <= 0) return false;
         }
@@ -355,19 +355,8 @@ HRESULT Device8::SetCursorProperties(UINT xHotSpot, UINT yHotSpot, IDirect3DSurf
 }
 
 void Device8::SetCursorPosition(int x, int y, DWORD) {
-    SDL_Window* window = owner_->MakeCurrent() ? WindowSdl(owner_->window) : nullptr;
-    if (!window) return;
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window, &wx, &wy);
-    int cx = x - wx, cy = y - wy;
-    if (fullscreen_ && backWidth_ > 0 && backHeight_ > 0) {
-        // Back-buffer pixels to window pixels.
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        cx = (int)((long long)cx * ww / backWidth_);
-        cy = (int)((long long)cy * wh / backHeight_);
-    }
-    SDL_WarpMouseInWindow(window, cx, cy);
+    // Screen coordinates; in full screen they are back-buffer pixels.
+    if (owner_->MakeCurrent()) WindowWarpCursor(owner_->window, x, y);
 }
 
 BOOL Device8::ShowCursor(BOOL show) {
@@ -412,15 +401,26 @@ HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, con
     FlushBatch();
     SDL_Window* window = WindowSdl(owner_->window);
     if (!window) return D3DERR_INVALIDCALL;
-    int drawWidth = 0, drawHeight = 0;
-    SDL_GL_GetDrawableSize(window, &drawWidth, &drawHeight);
+    // Into the size the window really has; in full screen letterboxed to
+    // the back buffer's aspect, with black bars.
+    int drawWidth = 0, drawHeight = 0, areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    if (!WindowPresentArea(owner_->window, backWidth_, backHeight_, &drawWidth, &drawHeight, &areaX, &areaY,
+                           &areaWidth, &areaHeight))
+        return D3D_OK;
     RECT src = {0, 0, backWidth_, backHeight_};
     if (sourceRect) src = *sourceRect;
-    RECT dst = {0, 0, drawWidth, drawHeight};
+    RECT dst = {areaX, areaY, areaX + areaWidth, areaY + areaHeight};
     if (destRect && !fullscreen_) dst = *destRect;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    if (fullscreen_ && (areaWidth != drawWidth || areaHeight != drawHeight)) {
+        glViewport(0, 0, drawWidth, drawHeight);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        viewportDirty_ = statesDirty_ = true;
+    }
     bool sameSize = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
     glBlitFramebuffer(src.left, backHeight_ - src.bottom, src.right, backHeight_ - src.top, dst.left,
                       drawHeight - dst.bottom, dst.right, drawHeight - dst.top, GL_COLOR_BUFFER_BIT,

@@ -22,4 +22,26 @@ bool WindowClientSize(HWND hwnd, int* width, int* height);
 // pixels by the message translation.
 void WindowSetBackBuffer(HWND hwnd, int width, int height, bool fullscreen);
 
+// Full screen over the whole display, whether a window manager grants it,
+// refuses it, grants it late or is absent (the layer then places and sizes
+// the window itself). False when the window cannot cover the screen.
+bool WindowEnterFullScreen(HWND hwnd);
+// Back to a window with the given client size, at the place it had before
+// full screen (centred when it never had one), with its frame again.
+void WindowLeaveFullScreen(HWND hwnd, int clientWidth, int clientHeight);
+bool WindowIsFullScreen(HWND hwnd);
+// The pixels a frame is presented into: the size the window really has, and
+// in full screen the back buffer's letterboxed rectangle inside it (x, y from
+// the top left). False without a window.
+bool WindowPresentArea(HWND hwnd, int backWidth, int backHeight, int* outputWidth, int* outputHeight, int* x,
+                       int* y, int* width, int* height);
+// Moves the pointer to a point in screen coordinates (back-buffer pixels in
+// full screen).
+void WindowWarpCursor(HWND hwnd, int x, int y);
+
+// The largest rectangle of the back buffer's aspect inside the output,
+// centred.
+void LetterboxRect(int backWidth, int backHeight, int outputWidth, int outputHeight, int* x, int* y, int* width,
+                   int* height);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/internal/window_gl.h"
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
 
@@ -245,11 +246,7 @@ BOOL SetCursorPos(int x, int y) {
     if (!w32::VideoReady() || !main || !main->sdl) return TRUE;
     // Screen coordinates are relative to the main window (see
     // WindowPixelToScreen); warping inside it works on every display.
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(main->sdl, &sx, &sy);
-    int wx = 0, wy = 0;
-    w32::MapClientToWindow(main, x - sx, y - sy, &wx, &wy);
-    SDL_WarpMouseInWindow(main->sdl, wx, wy);
+    platform::WindowWarpCursor(main->handle, x, y);
     return TRUE;
 }
 

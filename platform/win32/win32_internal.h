@@ -44,6 +44,19 @@ struct Window {
     bool fullscreen = false;
     int backBufferWidth = 0;
     int backBufferHeight = 0;
+    // Full screen: the size the window really has on the display (what the
+    // back buffer is letterboxed into), read from the display at each frame;
+    // when the layer entered full screen, and whether it had to place the
+    // window over the screen itself.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    Uint32 fullscreenSince = 0;
+    bool placedOverScreen = false;
+    // Where the window's client area was before it lost its frame for full
+    // screen, so switching back puts it there again.
+    bool hasWindowedPlace = false;
+    int windowedX = 0;
+    int windowedY = 0;
     Uint32 hiddenAt = 0;  // SDL ticks of our own last hide, 0 when none
     int proxyFd = -1;     // a proxy's connection to the other process
 };
@@ -58,6 +71,9 @@ std::vector<HWND> ChildrenOf(HWND parent);
 std::vector<HWND> PaintCandidates();
 LRESULT CallProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Captioned styles have a frame; WS_POPUP and WS_CHILD have none.
+bool HasFrameStyle(DWORD style);
+
 // Window pixels of a top-level window -> client coordinates (back-buffer
 // pixels in full screen), and back.
 void MapWindowToClient(const Window* window, int x, int y, int* cx, int* cy);
@@ -65,6 +81,13 @@ void MapClientToWindow(const Window* window, int x, int y, int* wx, int* wy);
 // Screen coordinates are the window position plus client coordinates, so in
 // full screen they are back-buffer pixels, as after a real mode switch.
 POINT WindowPixelToScreen(const Window* window, int x, int y);
+// The screen position of a top-level window's client area: {0, 0} in full
+// screen, where the back buffer stands for the whole screen.
+POINT TopLevelOrigin(const Window* window);
+// The size a full-screen window really has (see outputWidth), refreshed from
+// the display; places the window over the screen when no window manager
+// did it in time. False when the window is not full screen.
+bool RefreshOutputSize(Window* window, int* width, int* height);
 
 // Activation (sends WM_ACTIVATEAPP and WM_ACTIVATE pairs, dropping duplicates).
 void Activate(HWND handle);

@@ -234,35 +234,46 @@ LRESULT CallProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     return w->proc(handle, message, wParam, lParam);
 }
 
+bool HasFrameStyle(DWORD style) { return HasFrame(style); }
+
+// In full screen the back buffer is letterboxed into the size the window
+// really has; positions map through that same rectangle.
 void MapWindowToClient(const Window* w, int x, int y, int* cx, int* cy) {
     *cx = x;
     *cy = y;
     if (!w || !w->fullscreen || w->backBufferWidth <= 0 || w->backBufferHeight <= 0 || !w->sdl) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(w->sdl, &width, &height);
+    int width = w->outputWidth, height = w->outputHeight;
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(w->sdl, &width, &height);
     if (width <= 0 || height <= 0) return;
-    // The back buffer is stretched over the whole window.
-    *cx = static_cast<int>(std::floor(static_cast<double>(x) * w->backBufferWidth / width));
-    *cy = static_cast<int>(std::floor(static_cast<double>(y) * w->backBufferHeight / height));
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    LetterboxRect(w->backBufferWidth, w->backBufferHeight, width, height, &bx, &by, &bw, &bh);
+    if (bw <= 0 || bh <= 0) return;
+    // The bars belong to the nearest edge of the picture, as the screen's
+    // edge does after a real mode switch.
+    *cx = std::clamp(static_cast<int>(std::floor(static_cast<double>(x - bx) * w->backBufferWidth / bw)), 0,
+                     w->backBufferWidth - 1);
+    *cy = std::clamp(static_cast<int>(std::floor(static_cast<double>(y - by) * w->backBufferHeight / bh)), 0,
+                     w->backBufferHeight - 1);
 }
 
 void MapClientToWindow(const Window* w, int x, int y, int* wx, int* wy) {
     *wx = x;
     *wy = y;
     if (!w || !w->fullscreen || w->backBufferWidth <= 0 || w->backBufferHeight <= 0 || !w->sdl) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(w->sdl, &width, &height);
+    int width = w->outputWidth, height = w->outputHeight;
+    if (width <= 0 || height <= 0) SDL_GetWindowSize(w->sdl, &width, &height);
     if (width <= 0 || height <= 0) return;
-    *wx = static_cast<int>(std::floor((x + 0.5) * width / w->backBufferWidth));
-    *wy = static_cast<int>(std::floor((y + 0.5) * height / w->backBufferHeight));
+    int bx = 0, by = 0, bw = 0, bh = 0;
+    LetterboxRect(w->backBufferWidth, w->backBufferHeight, width, height, &bx, &by, &bw, &bh);
+    *wx = bx + static_cast<int>(std::floor((x + 0.5) * bw / w->backBufferWidth));
+    *wy = by + static_cast<int>(std::floor((y + 0.5) * bh / w->backBufferHeight));
 }
 
 POINT WindowPixelToScreen(const Window* w, int x, int y) {
     int cx = 0, cy = 0;
     MapWindowToClient(w, x, y, &cx, &cy);
-    int sx = 0, sy = 0;
-    if (w && w->sdl) SDL_GetWindowPosition(w->sdl, &sx, &sy);
-    POINT p = {sx + cx, sy + cy};
+    POINT origin = TopLevelOrigin(w);
+    POINT p = {origin.x + cx, origin.y + cy};
     return p;
 }
 
@@ -732,10 +743,9 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
     int offsetX = 0, offsetY = 0;
     Window* top = w32::TopLevelOf(w, &offsetX, &offsetY);
     if (!top) return FALSE;
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(top->sdl, &sx, &sy);
-    point->x += sx + offsetX;
-    point->y += sy + offsetY;
+    POINT origin = w32::TopLevelOrigin(top);
+    point->x += origin.x + offsetX;
+    point->y += origin.y + offsetY;
     return TRUE;
 }
 
@@ -745,10 +755,9 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
     int offsetX = 0, offsetY = 0;
     Window* top = w32::TopLevelOf(w, &offsetX, &offsetY);
     if (!top) return FALSE;
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(top->sdl, &sx, &sy);
-    point->x -= sx + offsetX;
-    point->y -= sy + offsetY;
+    POINT origin = w32::TopLevelOrigin(top);
+    point->x -= origin.x + offsetX;
+    point->y -= origin.y + offsetY;
     return TRUE;
 }
 
@@ -814,7 +823,14 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
         previous = static_cast<LONG_PTR>(static_cast<LONG>(w->style));
         w->style = static_cast<DWORD>(value);
         if (w->kind == WindowKind::TopLevel) {
-            SDL_SetWindowBordered(w->sdl, w32::HasFrame(w->style) ? SDL_TRUE : SDL_FALSE);
+            bool framed = w32::HasFrame(static_cast<DWORD>(previous)), frame = w32::HasFrame(w->style);
+            if (framed && !frame && !w->fullscreen) {
+                // Losing the frame is the first step into full screen: the
+                // window comes back here afterwards.
+                SDL_GetWindowPosition(w->sdl, &w->windowedX, &w->windowedY);
+                w->hasWindowedPlace = true;
+            }
+            SDL_SetWindowBordered(w->sdl, frame ? SDL_TRUE : SDL_FALSE);
         }
         break;
     case GWL_EXSTYLE:

@@ -1,0 +1,179 @@
+// Full screen and back from the settings screen, as a user switches, on the
+// private X server without a window manager and with one: after each switch
+// the picture fills what it should (the whole screen, letterboxed to the
+// back buffer's aspect, or the window at its place again), and a click on a
+// widget hits the widget drawn there.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/e2e_session.h"
+#include "tests/support/window_manager.h"
+
+namespace {
+
+void SleepMs(int ms) {
+    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+}
+
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Colours of the window-mode switch: its resting value back, and its squares
+// while the page is open.
+const uint32_t kValueBack = 0xdacfda;
+const uint32_t kOpenSquare = 0x50005a;
+const uint32_t kBlack = 0x000000;
+
+// Where the 640x480 back buffer lands in what the window shows: the window
+// itself, or the letterboxed rectangle of the screen in full screen.
+struct Picture {
+    int x = 0, y = 0;
+    double scale = 1.0;
+    int X(double bx) const { return x + (int)(bx * scale); }
+    int Y(double by) const { return y + (int)(by * scale); }
+};
+
+class FullScreenTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (E2eSession::DisplayName().empty()) GTEST_SKIP() << "no private X server";
+        if (GetParam()) {
+            ASSERT_TRUE(manager.Start()) << "openbox did not start";
+        }
+        ASSERT_TRUE(session.Start());
+        ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
+    }
+
+    // Waits until a screenshot satisfies the test; false at the time limit.
+    bool WaitForScreen(int timeoutMs, const std::function<bool(const E2eScreenshot&)>& test,
+                       E2eScreenshot* last = nullptr) {
+        long long end = NowMs() + timeoutMs;
+        E2eScreenshot shot;
+        bool ok = false;
+        while (!ok && NowMs() < end) {
+            if (session.Screenshot(&shot)) ok = test(shot);
+            if (!ok) SleepMs(150);
+        }
+        if (last) *last = shot;
+        return ok;
+    }
+
+    bool WaitForGeometry(int timeoutMs, const std::function<bool(int, int, int, int)>& test) {
+        long long end = NowMs() + timeoutMs;
+        while (NowMs() < end) {
+            int x, y, w, h;
+            if (session.Geometry(&x, &y, &w, &h) && test(x, y, w, h)) return true;
+            SleepMs(100);
+        }
+        return false;
+    }
+
+    static bool Near(const E2eScreenshot& s, const Picture& p, int bx, int by, int size, uint32_t colour) {
+        return s.ShareNear(p.X(bx), p.Y(by), p.X(bx + size), p.Y(by + size), colour, 20) > 0.8;
+    }
+
+    // From the title through the start menu to the settings screen, with
+    // the user's retries when a click comes before the screen takes input.
+    void OpenSettings() {
+        Picture window;
+        // The title takes clicks 3.5 s after it starts.
+        SleepMs(3800);
+        bool menu = false;
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            session.Click(320, 240);
+            menu = WaitForScreen(3000, [](const E2eScreenshot& s) {
+                return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9;
+            });
+        }
+        ASSERT_TRUE(menu) << "the start menu";
+        SleepMs(500);  // its buttons fade in
+        bool settings = false;
+        for (int attempt = 0; attempt < 4 && !settings; ++attempt) {
+            session.MoveTo(300, 250);
+            SleepMs(150);
+            session.MoveTo(330, 272);
+            SleepMs(200);
+            session.Click(332, 273);
+            settings = WaitForScreen(4000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); });
+        }
+        ASSERT_TRUE(settings) << "the settings screen with the window-mode value";
+    }
+
+    // Opens the window-mode page with a click on its tab and waits until its
+    // right square has slid out.
+    void OpenWindowModePage(const Picture& p, const char* where) {
+        bool open = false;
+        for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+            session.Click(p.X(28), p.Y(326));
+            open = WaitForScreen(4000, [&](const E2eScreenshot& s) { return Near(s, p, 158, 302, 8, kOpenSquare); });
+        }
+        ASSERT_TRUE(open) << "the window-mode page opens on a click on its tab, " << where;
+    }
+
+    E2eWindowManager manager;
+    E2eSession session;
+};
+
+TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
+    int x0, y0, width, height;
+    ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    Picture window;
+    ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "in a window"));
+
+    // The left square is full screen.
+    session.Click(85, 326);
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_TRUE(WaitForGeometry(8000, [&](int x, int y, int w, int h) {
+        screenWidth = w, screenHeight = h;
+        return x == 0 && y == 0 && w == 1280 && h == 1024;
+    })) << "the window covers the 1280x1024 screen";
+
+    // 640x480 in 1280x1024: twice the size, with bars of 32 rows above and
+    // below; the rebuilt settings screen shows its resting values.
+    Picture full;
+    full.y = 32;
+    full.scale = 2.0;
+    E2eScreenshot shot;
+    EXPECT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) { return Near(s, full, 60, 302, 8, kValueBack); }, &shot))
+        << "the settings screen scaled over the screen";
+    EXPECT_GT(shot.ShareNear(0, 0, 1280, 30, kBlack, 4), 0.98) << "the bar above";
+    EXPECT_GT(shot.ShareNear(0, 994, 1280, 1024, kBlack, 4), 0.98) << "the bar below";
+    EXPECT_GT(shot.ShareNear(0, 36, 1280, 50, 0xfaf8fb, 12), 0.9) << "the screen's white top from the bar's edge";
+    EXPECT_GT(shot.ShareNear(1200, 36, 1280, 50, 0xfaf8fb, 12), 0.9) << "across the whole width";
+
+    // A click on the tab as drawn opens the page, and a click on its right
+    // square as drawn gives the window back.
+    ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(full, "in full screen"));
+    session.Click(full.X(142), full.Y(326));
+    EXPECT_TRUE(WaitForGeometry(8000, [&](int x, int y, int w, int h) {
+        return w == 640 && h == 480 && x == x0 && y == y0;
+    })) << "the window has its size and place again";
+    EXPECT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) {
+        return s.width == 640 && Near(s, window, 60, 302, 8, kValueBack);
+    })) << "the settings screen in the window again";
+    ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "back in the window"));
+
+    session.Key("Escape");
+    SleepMs(400);
+    session.Key("Escape");
+    int code = -1;
+    ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
+    EXPECT_EQ(code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithWindowManager" : "WithoutWindowManager");
+                         });
+
+}  // namespace
