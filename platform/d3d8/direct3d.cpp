@@ -2,6 +2,7 @@
 // window. The REF device does not exist here.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -45,18 +46,39 @@ HRESULT Direct3D8::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFI
     return D3D_OK;
 }
 
+// The modes of the first display as SDL reports them, with the desktop and
+// the part of it a window may use.
+static std::vector<D3DDISPLAYMODE> AdapterModes(int desktopWidth, int desktopHeight) {
+    DisplayReport report;
+    report.desktopWidth = report.usableWidth = desktopWidth;
+    report.desktopHeight = report.usableHeight = desktopHeight;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count && i < 1000; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) == 0) report.modes.push_back({mode.w, mode.h});
+        }
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            report.usableWidth = std::min(usable.w, desktopWidth);
+            report.usableHeight = std::min(usable.h, desktopHeight);
+        }
+    }
+    return BuildDisplayModes(report);
+}
+
 UINT Direct3D8::GetAdapterModeCount(UINT adapter) {
     if (adapter != 0) return 0;
     int w, h;
     DesktopSize(&w, &h);
-    return (UINT)BuildDisplayModes(w, h).size();
+    return (UINT)AdapterModes(w, h).size();
 }
 
 HRESULT Direct3D8::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) {
     if (adapter != 0 || !displayMode) return D3DERR_INVALIDCALL;
     int w, h;
     DesktopSize(&w, &h);
-    std::vector<D3DDISPLAYMODE> modes = BuildDisplayModes(w, h);
+    std::vector<D3DDISPLAYMODE> modes = AdapterModes(w, h);
     if (mode >= modes.size()) return D3DERR_INVALIDCALL;
     *displayMode = modes[mode];
     return D3D_OK;

@@ -2,6 +2,7 @@
 // declaration parser and the enumeration answers the device framework relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -48,10 +49,21 @@ TEST(D3d8Fvf, DecodesTheProgramsFormats) {
     EXPECT_FALSE(DecodeFvf(D3DFVF_XYZ | D3DFVF_TEXCOORDSIZE3(1) | D3DFVF_TEX1, &layout));  // size of an absent set
 }
 
+// The sizes of a list of modes in one format, in order.
+std::vector<std::pair<UINT, UINT>> SizesOf(const std::vector<D3DDISPLAYMODE>& modes, D3DFORMAT format) {
+    std::vector<std::pair<UINT, UINT>> sizes;
+    for (const D3DDISPLAYMODE& m : modes)
+        if (m.Format == format) sizes.push_back({m.Width, m.Height});
+    return sizes;
+}
+
 TEST(D3d8Modes, SixteenBitFirstEachSizeOncePerFormat) {
-    std::vector<D3DDISPLAYMODE> modes = platform::BuildDisplayModes(1024, 768);
+    platform::DisplayReport display;
+    display.modes = {{1024, 768}, {800, 600}, {1024, 768}, {640, 480}};
+    display.desktopWidth = display.usableWidth = 1024;
+    display.desktopHeight = display.usableHeight = 768;
+    std::vector<D3DDISPLAYMODE> modes = platform::BuildDisplayModes(display);
     ASSERT_FALSE(modes.empty());
-    std::set<std::pair<UINT, UINT>> sizes16, sizes32;
     bool seen32 = false;
     for (const D3DDISPLAYMODE& m : modes) {
         EXPECT_GE(m.Width, 640u);
@@ -60,24 +72,59 @@ TEST(D3d8Modes, SixteenBitFirstEachSizeOncePerFormat) {
         EXPECT_LE(m.Height, 768u);
         if (m.Format == D3DFMT_R5G6B5) {
             EXPECT_FALSE(seen32) << "16-bit mode after a 32-bit one";
-            EXPECT_TRUE(sizes16.insert({m.Width, m.Height}).second);
         } else {
             ASSERT_EQ(m.Format, D3DFMT_X8R8G8B8);
             seen32 = true;
-            EXPECT_TRUE(sizes32.insert({m.Width, m.Height}).second);
         }
     }
-    EXPECT_EQ(sizes16, sizes32);
-    EXPECT_TRUE(sizes16.count({640, 400}));
-    EXPECT_TRUE(sizes16.count({640, 480}));
-    EXPECT_TRUE(sizes16.count({1024, 768}));
-    EXPECT_FALSE(sizes16.count({1280, 1024}));
+    std::vector<std::pair<UINT, UINT>> sizes16 = SizesOf(modes, D3DFMT_R5G6B5);
+    EXPECT_EQ(sizes16, SizesOf(modes, D3DFMT_X8R8G8B8));
+    EXPECT_TRUE(std::is_sorted(sizes16.begin(), sizes16.end()));
+    std::set<std::pair<UINT, UINT>> set16(sizes16.begin(), sizes16.end());
+    EXPECT_EQ(set16.size(), sizes16.size()) << "each size once per format";
+    EXPECT_TRUE(set16.count({640, 400}));
+    EXPECT_TRUE(set16.count({640, 480}));
+    EXPECT_TRUE(set16.count({1024, 768}));
+    EXPECT_FALSE(set16.count({1280, 1024}));
+}
 
-    // An odd desktop size is offered too.
-    std::vector<D3DDISPLAYMODE> odd = platform::BuildDisplayModes(1500, 1000);
-    bool found = false;
-    for (const D3DDISPLAYMODE& m : odd) found = found || (m.Width == 1500 && m.Height == 1000);
-    EXPECT_TRUE(found);
+TEST(D3d8Modes, TheDisplaysModesAndTheWindowSizesThatFit) {
+    struct Case {
+        const char* what;
+        platform::DisplayReport display;
+        std::vector<std::pair<UINT, UINT>> present, absent;
+    } cases[] = {
+        {"odd modes of the display are offered, tiny ones are not",
+         {{{1500, 1000}, {1700, 950}, {320, 240}, {640, 350}}, 1700, 1000, 1700, 1000},
+         {{1500, 1000}, {1700, 950}, {1700, 1000}, {1280, 960}},
+         {{320, 240}, {640, 350}, {1920, 1080}}},
+        {"a panel takes room from windows, not from the display's modes",
+         {{{1920, 1080}, {1280, 1024}}, 1920, 1080, 1920, 1040},
+         {{1920, 1080}, {1280, 1024}, {1600, 900}, {1440, 900}},
+         {{1680, 1050}, {1920, 1200}}},
+        {"nothing reported: the desktop and what fits it",
+         {{}, 800, 600, 800, 600},
+         {{640, 480}, {800, 600}},
+         {{1024, 768}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<D3DDISPLAYMODE> modes = platform::BuildDisplayModes(c.display);
+        std::vector<std::pair<UINT, UINT>> sizes = SizesOf(modes, D3DFMT_R5G6B5);
+        std::set<std::pair<UINT, UINT>> set(sizes.begin(), sizes.end());
+        for (const auto& s : c.present) EXPECT_TRUE(set.count(s)) << c.what << ": " << s.first << "x" << s.second;
+        for (const auto& s : c.absent) EXPECT_FALSE(set.count(s)) << c.what << ": " << s.first << "x" << s.second;
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << c.what;
+        EXPECT_EQ(SizesOf(modes, D3DFMT_X8R8G8B8), sizes) << c.what;
+    }
+
+    // A display with very many modes: the 50 smallest sizes, both formats.
+    platform::DisplayReport many;
+    for (int i = 0; i < 80; ++i) many.modes.push_back({700 + 10 * i, 500});
+    many.desktopWidth = 1500, many.desktopHeight = 500;
+    std::vector<D3DDISPLAYMODE> modes = platform::BuildDisplayModes(many);
+    EXPECT_EQ(modes.size(), 100u);
+    EXPECT_EQ(modes.front().Width, 700u);
+    EXPECT_EQ(modes[49].Width, 1190u);
 }
 
 TEST(D3d8Declaration, MorphDeclarationAndMalformedTokens) {
