@@ -58,6 +58,10 @@ struct Dialog {
     int lineHeight = 12;
     int clientWidth = 0;
     int clientHeight = 0;
+    // A message box answers Enter with its default button and Esc with its
+    // cancel button, as the system's boxes do.
+    bool boxKeys = false;
+    int escapeId = 0;
 };
 
 const DialogTemplate* g_templates = nullptr;
@@ -143,7 +147,7 @@ const char* KindName(Kind kind) {
 }
 
 int FontPixels(const DialogTemplate* tpl) {
-    int pt = tpl->pointSize > 0 && tpl->pointSize < 72 ? tpl->pointSize : 9;
+    int pt = tpl && tpl->pointSize > 0 && tpl->pointSize < 72 ? tpl->pointSize : 9;
     return (pt * 96 + 36) / 72;
 }
 
@@ -499,7 +503,15 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         ValidateRect(hwnd, nullptr);
         return 0;
     case WM_LBUTTONDOWN: Click(d, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case WM_KEYDOWN: Key(d, wParam); return 0;
+    case WM_KEYDOWN:
+        if (d->boxKeys && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            Control* button = wParam == VK_RETURN ? DefaultButton(d) : nullptr;
+            if (button) Notify(d, *button, BN_CLICKED);
+            else SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(d->escapeId, BN_CLICKED), 0);
+            return 0;
+        }
+        Key(d, wParam);
+        return 0;
     case WM_CLOSE:
         // As on Windows: closing a dialog is its cancel command.
         SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -609,12 +621,20 @@ bool RegisterClasses() {
 }
 
 // Builds the dialog window and its controls and sends WM_INITDIALOG.
+Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLGPROC procedure, LPARAM param,
+                  bool modal, bool boxKeys, int escapeId);
+
 Dialog* Build(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param, bool modal) {
     if (!templateName || !IS_INTRESOURCE(templateName)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     const DialogTemplate* tpl = platform::FindDialogTemplate(static_cast<int>(reinterpret_cast<ULONG_PTR>(templateName)));
+    return BuildFrom(tpl, instance, owner, procedure, param, modal, false, 0);
+}
+
+Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLGPROC procedure, LPARAM param,
+                  bool modal, bool boxKeys, int escapeId) {
     if (!tpl || !RegisterClasses()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -627,6 +647,8 @@ Dialog* Build(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proce
     d->tpl = tpl;
     d->proc = procedure;
     d->modal = modal;
+    d->boxKeys = boxKeys;
+    d->escapeId = escapeId;
     d->lineHeight = FontPixels(tpl);
     // Dialog base units of the template's font.
     const int baseX = (d->lineHeight + 1) / 2, baseY = d->lineHeight + 1;
@@ -695,11 +717,23 @@ const DialogTemplate* FindDialogTemplate(int id) {
 
 }  // namespace platform
 
-INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param) {
-    Dialog* d = Build(instance, templateName, owner, procedure, param, true);
-    if (!d) return -1;
+namespace {
+
+// Shows a modal dialog and runs its messages until it ends; the result, or
+// -1 when it was taken down without ending.
+INT_PTR RunModal(Dialog* d, HWND owner, bool onTop) {
     HWND hwnd = d->hwnd;
-    if (!d->ended) ShowWindow(hwnd, SW_SHOW);
+    if (!d->ended) {
+        ShowWindow(hwnd, SW_SHOW);
+        platform::win32::Window* w = platform::win32::Lookup(hwnd);
+        if (onTop && w && w->sdl) {
+            // Above every other window, with the keyboard, also where no
+            // window manager hands out the focus.
+            SDL_SetWindowAlwaysOnTop(w->sdl, SDL_TRUE);
+            SDL_RaiseWindow(w->sdl);
+            SDL_SetWindowInputFocus(w->sdl);
+        }
+    }
     bool ownerWasEnabled = owner && IsWindow(owner) && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
     if (!Interactive()) PostMessageA(hwnd, kPressDefault, 0, 0);
@@ -719,6 +753,106 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     if (!d->destroyed) DestroyWindow(hwnd);
     delete d;
     return result;
+}
+
+struct BoxAnswers {
+    std::vector<int> ids;
+    int escapeId;
+};
+
+INT_PTR CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    const BoxAnswers* answers = reinterpret_cast<const BoxAnswers*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!answers) return FALSE;
+    int id = LOWORD(wParam);
+    // Closing the box is its cancel command; a box without Cancel takes
+    // that as its Escape answer (OK for an OK box), and one without either
+    // stays open.
+    if (std::find(answers->ids.begin(), answers->ids.end(), id) == answers->ids.end()) {
+        if (id != IDCANCEL || answers->escapeId == 0) return TRUE;
+        id = answers->escapeId;
+    }
+    EndDialog(hwnd, id);
+    return TRUE;
+}
+
+}  // namespace
+
+namespace platform {
+namespace win32 {
+
+int DialogMessageBox(HWND owner, const char* caption, const char* text, const MessageBoxButton* buttons, int count,
+                     int escapeId) {
+    if (!buttons || count <= 0 || count > 3) return -1;
+    // Without the font the text could not be read.
+    if (!EnsureVideo() || !Font(FontPixels(nullptr))) return -1;
+    // Sizes in pixels of the dialog font, turned into dialog units below.
+    DialogTemplate tpl = {};
+    tpl.caption = caption;
+    tpl.pointSize = 9;
+    tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    const int px = FontPixels(&tpl), baseX = (px + 1) / 2, baseY = px + 1;
+    const int margin = 14, lineStep = px + 6, buttonWidth = 80, buttonHeight = 24, gap = 8;
+    std::vector<std::string> lines;
+    std::string rest = text ? text : "";
+    for (size_t start = 0;;) {
+        size_t end = rest.find('\n', start);
+        lines.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos || lines.size() >= 32) break;
+        start = end + 1;
+    }
+    int textWidth = 0;
+    for (const std::string& line : lines) textWidth = std::max(textWidth, TextWidth(line, px) + 2);
+    int buttonsWidth = count * buttonWidth + (count - 1) * gap;
+    int width = std::min(std::max({textWidth, buttonsWidth, 220}) + 2 * margin, 1200);
+    int buttonsTop = margin + static_cast<int>(lines.size()) * lineStep + margin;
+    int height = buttonsTop + buttonHeight + margin;
+    auto unitsX = [&](int pixels) { return static_cast<short>((pixels * 4 + baseX - 1) / baseX); };
+    auto unitsY = [&](int pixels) { return static_cast<short>((pixels * 8 + baseY - 1) / baseY); };
+    tpl.cx = unitsX(width);
+    tpl.cy = unitsY(height);
+    std::vector<DialogItemTemplate> items;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        items.push_back(DialogItemTemplate{-1, DIALOG_CLASS_STATIC, lines[i].c_str(), 0, unitsX(margin),
+                                           unitsY(margin + static_cast<int>(i) * lineStep), unitsX(width - 2 * margin),
+                                           unitsY(lineStep)});
+    }
+    BoxAnswers answers;
+    answers.escapeId = escapeId;
+    int left = (width - buttonsWidth) / 2;
+    for (int i = 0; i < count; ++i) {
+        answers.ids.push_back(buttons[i].id);
+        items.push_back(DialogItemTemplate{buttons[i].id, DIALOG_CLASS_BUTTON, buttons[i].label,
+                                           static_cast<DWORD>(buttons[i].isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                           unitsX(left + i * (buttonWidth + gap)), unitsY(buttonsTop),
+                                           unitsX(buttonWidth), unitsY(buttonHeight)});
+    }
+    tpl.items = items.data();
+    tpl.itemCount = static_cast<int>(items.size());
+    Dialog* d = BuildFrom(&tpl, nullptr, Lookup(owner) ? owner : nullptr, BoxProc,
+                          reinterpret_cast<LPARAM>(&answers), true, true, escapeId);
+    if (!d) return -1;
+    Window* w = Lookup(d->hwnd);
+    if (!w || !w->gl) {
+        // A window that cannot be drawn in would be an empty box.
+        DestroyWindow(d->hwnd);
+        delete d;
+        return -1;
+    }
+    return static_cast<int>(RunModal(d, owner, true));
+}
+
+}  // namespace win32
+}  // namespace platform
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param) {
+    Dialog* d = Build(instance, templateName, owner, procedure, param, true);
+    if (!d) return -1;
+    return RunModal(d, owner, false);
 }
 
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure, LPARAM param) {

@@ -72,14 +72,38 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     data.numbuttons = count;
     data.buttons = buttons;
     data.colorScheme = nullptr;
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
-        // No box could be shown (or it was closed): the safe default, as
-        // with Escape.
-        for (int i = 0; i < count; ++i) {
-            if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) return buttons[i].buttonid;
-        }
-        return buttons[0].buttonid;
+    int escapeId = 0;
+    for (int i = 0; i < count; ++i) {
+        if (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) escapeId = buttons[i].buttonid;
     }
-    return pressed;
+    platform::win32::MessageBoxButton own[3];
+    for (int i = 0; i < count; ++i) {
+        own[i].id = buttons[i].buttonid;
+        own[i].label = buttons[i].text;
+        own[i].isDefault = (buttons[i].flags & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) != 0;
+    }
+    // SDL's box needs what many desktops lack: on X it draws with the
+    // server's core fonts, which rarely hold the Japanese texts, and takes
+    // no keyboard focus without a window manager; elsewhere it needs a
+    // helper program. On X our own dialog engine draws the box first, with
+    // the program's font; SDL's box is the fallback there and the first
+    // choice elsewhere, so the user always sees one.
+    std::string driver = platform::win32::VideoDriverName();
+    bool x11 = strcasecmp(driver.substr(0, driver.find(',')).c_str(), "x11") == 0;
+    int pressed = -1;
+    if (x11) {
+        pressed = platform::win32::DialogMessageBox(owner, title, body, own, count, escapeId);
+        if (pressed >= 0) return pressed;
+    }
+    if (SDL_ShowMessageBox(&data, &pressed) == 0) {
+        // Closed without a button: as with Escape.
+        return pressed >= 0 ? pressed : (escapeId ? escapeId : buttons[0].buttonid);
+    }
+    if (!x11) {
+        fprintf(stderr, "platform: message box through the dialog engine (%s)\n", SDL_GetError());
+        pressed = platform::win32::DialogMessageBox(owner, title, body, own, count, escapeId);
+        if (pressed >= 0) return pressed;
+    }
+    // No box at all: the safe default, as with Escape.
+    return escapeId ? escapeId : buttons[0].buttonid;
 }

@@ -112,6 +112,20 @@ int VirtualKeyFromSdl(const SDL_Keysym& key);
 // Applies a retrieved message to the keyboard state.
 void ApplyToKeyboardState(const MSG& message);
 
+// ---- message boxes ----
+struct MessageBoxButton {
+    int id;
+    const char* label;
+    bool isDefault;  // answers Enter
+};
+// A message box drawn by the layer's dialog engine, for desktops where SDL
+// cannot show one: caption, text (lines split at '\n'), the buttons, Enter
+// for the default button and Esc for `escapeId` (0: Esc does nothing), on
+// top of the other windows with the keyboard focus. The id of the button
+// pressed, or -1 when no box could be shown.
+int DialogMessageBox(HWND owner, const char* caption, const char* text, const MessageBoxButton* buttons, int count,
+                     int escapeId);
+
 // ---- single instance ----
 void InstanceListen(HWND handle);
 void InstanceStopListening(HWND handle);

@@ -125,7 +125,7 @@ std::string E2eSession::DisplayName() {
 }
 
 pid_t E2eSession::Launch(const std::string& errorFile) {
-    std::string program = std::string(KAIROMI_BIN_DIR) + "/kairomi";
+    std::string program = m_program.empty() ? std::string(KAIROMI_BIN_DIR) + "/kairomi" : m_program;
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);

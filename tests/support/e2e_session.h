@@ -34,6 +34,8 @@ public:
     // Starts build/bin/kairomi. `env` entries are "NAME=value" added to the
     // program's environment. Returns false when the program cannot be run.
     bool Start(const std::vector<std::string>& env = {});
+    // Another copy of the program to start instead of build/bin/kairomi.
+    void SetProgram(const std::string& path) { m_program = path; }
     // Starts a second instance with the same folders; its pid is returned.
     pid_t StartAnother();
 
@@ -66,6 +68,7 @@ private:
     pid_t m_pid;
     std::string m_folder;  // XDG_DATA_HOME, XDG_RUNTIME_DIR and the stderr file
     std::vector<std::string> m_env;
+    std::string m_program;
     std::string m_window;  // X window id
     long long m_startTime;
     int m_startMs;
