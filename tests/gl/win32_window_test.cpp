@@ -343,6 +343,9 @@ TEST_F(Win32Window, KeysAutoRepeatAndKeyboardStateFollowsRetrieval) {
     }
 
     BYTE state[256];
+    // Each tap above shows as down in the next snapshot, once.
+    ASSERT_TRUE(GetKeyboardState(state));
+    EXPECT_EQ(state[VK_SPACE] & 0x80, 0x80);
     PushKey(true, SDL_SCANCODE_SPACE, SDLK_SPACE);
     PushKey(true, SDL_SCANCODE_SPACE, SDLK_SPACE, true);
     ASSERT_TRUE(GetKeyboardState(state));
