@@ -19,6 +19,8 @@ namespace {
 // How long a window manager has to grant full screen before the layer
 // places the window itself (a manager may also refuse it, or never answer).
 constexpr Uint32 kGrantWait = 600;
+// How long a window coming back from full screen is kept at its place.
+constexpr Uint32 kSettleTime = 2000;
 
 bool ScreenBounds(SDL_Window* sdl, SDL_Rect* bounds) {
     int display = SDL_GetWindowDisplayIndex(sdl);
@@ -33,6 +35,40 @@ bool Covers(int x, int y, int width, int height, const SDL_Rect& bounds) {
 void PlaceOverScreen(Window* w, const SDL_Rect& bounds) {
     if (X11PlaceWindow(w->sdl, bounds.x, bounds.y, bounds.w, bounds.h)) w->placedOverScreen = true;
 }
+
+// Puts a window back from full screen where it belongs once its window
+// manager has given it its frame again: SDL places a window by its frame,
+// which it knows only from the manager's answer.
+void Settle(Window* w) {
+    if (!w->settling) return;
+    if (SDL_GetTicks() - w->settleUntil < 0x80000000u) {
+        w->settling = false;
+        return;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!X11WindowGeometry(w->sdl, &x, &y, &width, &height)) {
+        w->settling = false;
+        return;
+    }
+    const SDL_Rect& to = w->settleTo;
+    if (width != to.w || height != to.h) SDL_SetWindowSize(w->sdl, to.w, to.h);
+    if (x != to.x || y != to.y) {
+        // Moved by the error seen, whatever frame SDL reckons with.
+        int sx = 0, sy = 0;
+        SDL_GetWindowPosition(w->sdl, &sx, &sy);
+        SDL_SetWindowPosition(w->sdl, sx + to.x - x, sy + to.y - y);
+    }
+}
+
+}  // namespace
+
+bool ClientPlace(Window* w, int* x, int* y) {
+    if (!w || !w->sdl) return false;
+    if (!X11WindowGeometry(w->sdl, x, y, nullptr, nullptr)) SDL_GetWindowPosition(w->sdl, x, y);
+    return true;
+}
+
+namespace {
 
 }  // namespace
 
@@ -94,16 +130,12 @@ bool WindowEnterFullScreen(HWND hwnd) {
     win32::Window* w = win32::Lookup(hwnd);
     if (!w || w->kind != win32::WindowKind::TopLevel || !w->sdl) return false;
     if (w->fullscreen && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN)) return true;
-    if (!w->hasWindowedPlace) {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(w->sdl, &x, &y);
-        w->windowedX = x;
-        w->windowedY = y;
-        w->hasWindowedPlace = win32::HasFrameStyle(w->style);
-    }
+    if (!w->hasWindowedPlace && win32::HasFrameStyle(w->style))
+        w->hasWindowedPlace = win32::ClientPlace(w, &w->windowedX, &w->windowedY);
     bool asked = SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     w->fullscreen = true;
     w->placedOverScreen = false;
+    w->settling = false;
     w->fullscreenSince = SDL_GetTicks();
     SDL_Rect bounds;
     bool placed = false;
@@ -142,6 +174,9 @@ void WindowLeaveFullScreen(HWND hwnd, int clientWidth, int clientHeight) {
     SDL_SetWindowSize(w->sdl, clientWidth, clientHeight);
     SDL_SetWindowPosition(w->sdl, x, y);
     w->hasWindowedPlace = false;
+    w->settling = true;
+    w->settleUntil = SDL_GetTicks() + win32::kSettleTime;
+    w->settleTo = SDL_Rect{x, y, clientWidth, clientHeight};
 }
 
 bool WindowIsFullScreen(HWND hwnd) {
@@ -157,6 +192,7 @@ bool WindowPresentArea(HWND hwnd, int backWidth, int backHeight, int* outputWidt
     if (w->fullscreen && win32::RefreshOutputSize(w, &ow, &oh)) {
         LetterboxRect(backWidth, backHeight, ow, oh, x, y, width, height);
     } else {
+        win32::Settle(w);
         SDL_GL_GetDrawableSize(w->sdl, &ow, &oh);
         *x = *y = 0;
         *width = ow;

@@ -57,6 +57,12 @@ struct Window {
     bool hasWindowedPlace = false;
     int windowedX = 0;
     int windowedY = 0;
+    // After full screen: the client rectangle the window is to have, checked
+    // at each frame for a while, since a window manager gives the frame back
+    // (and may move the window) only after the switch.
+    bool settling = false;
+    Uint32 settleUntil = 0;
+    SDL_Rect settleTo = {0, 0, 0, 0};
     Uint32 hiddenAt = 0;  // SDL ticks of our own last hide, 0 when none
     int proxyFd = -1;     // a proxy's connection to the other process
 };
@@ -88,6 +94,8 @@ POINT TopLevelOrigin(const Window* window);
 // the display; places the window over the screen when no window manager
 // did it in time. False when the window is not full screen.
 bool RefreshOutputSize(Window* window, int* width, int* height);
+// Where the client area of a top-level window really is on the screen.
+bool ClientPlace(Window* window, int* x, int* y);
 
 // Activation (sends WM_ACTIVATEAPP and WM_ACTIVATE pairs, dropping duplicates).
 void Activate(HWND handle);

@@ -790,8 +790,14 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         int cw = std::max(width - frame.left - frame.right, 1);
         int ch = std::max(height - frame.top - frame.bottom, 1);
         SDL_SetWindowSize(w->sdl, cw, ch);
+        if (w->settling) w->settleTo.w = cw, w->settleTo.h = ch;
     }
-    if (!(flags & SWP_NOMOVE)) SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
+    if (!(flags & SWP_NOMOVE)) {
+        SDL_SetWindowPosition(w->sdl, x + frame.left, y + frame.top);
+        // Just back from full screen the frame is not there yet: the place
+        // is made good once it is (see the full-screen code).
+        if (w->settling) w->settleTo.x = x + frame.left, w->settleTo.y = y + frame.top;
+    }
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOPMOST) SDL_SetWindowAlwaysOnTop(w->sdl, SDL_TRUE);
         else if (insertAfter == HWND_NOTOPMOST) SDL_SetWindowAlwaysOnTop(w->sdl, SDL_FALSE);
@@ -827,8 +833,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
             if (framed && !frame && !w->fullscreen) {
                 // Losing the frame is the first step into full screen: the
                 // window comes back here afterwards.
-                SDL_GetWindowPosition(w->sdl, &w->windowedX, &w->windowedY);
-                w->hasWindowedPlace = true;
+                w->hasWindowedPlace = w32::ClientPlace(w, &w->windowedX, &w->windowedY);
             }
             SDL_SetWindowBordered(w->sdl, frame ? SDL_TRUE : SDL_FALSE);
         }

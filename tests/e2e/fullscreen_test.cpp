@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "tests/support/e2e_session.h"
@@ -40,11 +41,20 @@ struct Picture {
     int Y(double by) const { return y + (int)(by * scale); }
 };
 
-class FullScreenTest : public ::testing::TestWithParam<bool> {
+struct Case {
+    bool windowManager;
+    int width, height;  // the display size chosen before the switch
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << (c.windowManager ? "openbox, " : "no manager, ") << c.width << "x" << c.height;
+}
+
+class FullScreenTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         if (E2eSession::DisplayName().empty()) GTEST_SKIP() << "no private X server";
-        if (GetParam()) {
+        if (GetParam().windowManager) {
             ASSERT_TRUE(manager.Start()) << "openbox did not start";
         }
         ASSERT_TRUE(session.Start());
@@ -65,15 +75,21 @@ protected:
         return ok;
     }
 
+    // Waits until the window's client area satisfies the test; false at the
+    // time limit, with the last geometry seen in `seen`.
     bool WaitForGeometry(int timeoutMs, const std::function<bool(int, int, int, int)>& test) {
         long long end = NowMs() + timeoutMs;
         while (NowMs() < end) {
             int x, y, w, h;
-            if (session.Geometry(&x, &y, &w, &h) && test(x, y, w, h)) return true;
+            if (session.Geometry(&x, &y, &w, &h)) {
+                seen = std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x) + "," + std::to_string(y);
+                if (test(x, y, w, h)) return true;
+            }
             SleepMs(100);
         }
         return false;
     }
+    std::string seen;
 
     static bool Near(const E2eScreenshot& s, const Picture& p, int bx, int by, int size, uint32_t colour) {
         return s.ShareNear(p.X(bx), p.Y(by), p.X(bx + size), p.Y(by + size), colour, 20) > 0.8;
@@ -82,7 +98,7 @@ protected:
     // From the title through the start menu to the settings screen, with
     // the user's retries when a click comes before the screen takes input.
     void OpenSettings() {
-        Picture window;
+        Picture window;  // 640x480 at the start
         // The title takes clicks 3.5 s after it starts.
         SleepMs(3800);
         bool menu = false;
@@ -121,25 +137,52 @@ protected:
     E2eSession session;
 };
 
+// Picks a size on the display-size page, whose list rows are 30 units high
+// from y 60 (640x400, 640x480, 800x600, ...), and waits for the window to take it.
+void PickDisplaySize(E2eSession& session, int row, int width, int height) {
+    bool resized = false;
+    for (int attempt = 0; attempt < 4 && !resized; ++attempt) {
+        session.Click(28, 269);  // the page's tab
+        SleepMs(1200);           // the panel glides open
+        session.MoveTo(270, 60 + 30 * row + 10);
+        SleepMs(100);
+        session.Click(275, 60 + 30 * row + 15);
+        long long end = NowMs() + 4000;
+        while (!resized && NowMs() < end) {
+            int x, y, w, h;
+            resized = session.Geometry(&x, &y, &w, &h) && w == width && h == height;
+            if (!resized) SleepMs(100);
+        }
+    }
+    ASSERT_TRUE(resized) << "the window takes the display size " << width << "x" << height;
+}
+
 TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
+    const Case c = GetParam();
     int x0, y0, width, height;
     ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 480);
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    if (c.width != 640) {
+        ASSERT_NO_FATAL_FAILURE(PickDisplaySize(session, 2, c.width, c.height));
+        ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
+    }
+    // Every screen is laid out in 640x480 units scaled to the back buffer.
     Picture window;
+    window.scale = c.width / 640.0;
+    ASSERT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); }))
+        << "the settings screen at " << c.width << "x" << c.height;
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "in a window"));
 
     // The left square is full screen.
-    session.Click(85, 326);
-    int screenWidth = 0, screenHeight = 0;
+    session.Click(window.X(85), window.Y(326));
     ASSERT_TRUE(WaitForGeometry(8000, [&](int x, int y, int w, int h) {
-        screenWidth = w, screenHeight = h;
         return x == 0 && y == 0 && w == 1280 && h == 1024;
-    })) << "the window covers the 1280x1024 screen";
+    })) << "the window covers the 1280x1024 screen, not " << seen;
 
-    // 640x480 in 1280x1024: twice the size, with bars of 32 rows above and
-    // below; the rebuilt settings screen shows its resting values.
+    // A 4:3 back buffer in 1280x1024: 1280x960, with bars of 32 rows above
+    // and below; the rebuilt settings screen shows its resting values.
     Picture full;
     full.y = 32;
     full.scale = 2.0;
@@ -156,10 +199,11 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(full, "in full screen"));
     session.Click(full.X(142), full.Y(326));
     EXPECT_TRUE(WaitForGeometry(8000, [&](int x, int y, int w, int h) {
-        return w == 640 && h == 480 && x == x0 && y == y0;
-    })) << "the window has its size and place again";
+        return w == c.width && h == c.height && x == x0 && y == y0;
+    })) << "the window has its size and place again: " << c.width << "x" << c.height << " at " << x0 << ","
+         << y0 << ", not " << seen;
     EXPECT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) {
-        return s.width == 640 && Near(s, window, 60, 302, 8, kValueBack);
+        return s.width == c.width && Near(s, window, 60, 302, 8, kValueBack);
     })) << "the settings screen in the window again";
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "back in the window"));
 
@@ -171,9 +215,12 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     EXPECT_EQ(code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "WithWindowManager" : "WithoutWindowManager");
+INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,
+                         ::testing::Values(Case{false, 640, 480}, Case{true, 640, 480}, Case{false, 800, 600},
+                                           Case{true, 800, 600}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager") +
+                                    "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
 }  // namespace
