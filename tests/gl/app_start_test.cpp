@@ -1,6 +1,8 @@
 // The real program started in situations where it must give up cleanly: no
-// data folder, paths too long for their buffers, no display.
+// data folder, paths too long for their buffers, no display, no safe place for
+// the single-instance lock. Each ends with status 1.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -148,4 +150,26 @@ TEST(AppStart, WithoutADisplayEndsWithAMessage) {
     EXPECT_FALSE(r.signaled) << r.output;
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("kairomi: start-up failed"), std::string::npos) << r.output;
+}
+
+TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
+    Sandbox box;
+    ASSERT_FALSE(box.root.empty());
+    std::string program = box.Install(box.root + "/bin", "kairomi");
+    ASSERT_FALSE(program.empty());
+    // No XDG_RUNTIME_DIR, and the private folder in the temporary folder is
+    // open to everyone, as if another user had made it first.
+    std::string tmp = box.root + "/tmp";
+    std::string planted = tmp + "/kairomi-runtime-" + std::to_string((unsigned long)getuid());
+    fs::create_directories(planted);
+    chmod(planted.c_str(), 0777);
+    std::vector<std::string> env = box.Env();
+    env[1] = "XDG_RUNTIME_DIR";
+    env.push_back("TMPDIR=" + tmp);
+    AppProcessResult r = RunAppProcess(program, env, 30000);
+    EXPECT_FALSE(r.timedOut) << r.output;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("single-instance lock"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(planted)) << "nothing put into the planted folder";
 }
