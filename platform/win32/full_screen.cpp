@@ -36,9 +36,9 @@ void PlaceOverScreen(Window* w, const SDL_Rect& bounds) {
     if (X11PlaceWindow(w->sdl, bounds.x, bounds.y, bounds.w, bounds.h)) w->placedOverScreen = true;
 }
 
-// Puts a window back from full screen where it belongs once its window
-// manager has given it its frame again: SDL places a window by its frame,
-// which it knows only from the manager's answer.
+// Puts a window where the program asked once its window manager has framed
+// it (when it is first shown, and back from full screen): SDL places a
+// window by its frame, which it knows only from the manager's answer.
 void Settle(Window* w) {
     if (!w->settling) return;
     if (SDL_GetTicks() - w->settleUntil < 0x80000000u) {
@@ -61,6 +61,12 @@ void Settle(Window* w) {
 }
 
 }  // namespace
+
+void StartSettling(Window* w, int x, int y, int width, int height) {
+    w->settling = true;
+    w->settleUntil = SDL_GetTicks() + kSettleTime;
+    w->settleTo = SDL_Rect{x, y, width, height};
+}
 
 bool ClientPlace(Window* w, int* x, int* y) {
     if (!w || !w->sdl) return false;
@@ -174,9 +180,7 @@ void WindowLeaveFullScreen(HWND hwnd, int clientWidth, int clientHeight) {
     SDL_SetWindowSize(w->sdl, clientWidth, clientHeight);
     SDL_SetWindowPosition(w->sdl, x, y);
     w->hasWindowedPlace = false;
-    w->settling = true;
-    w->settleUntil = SDL_GetTicks() + win32::kSettleTime;
-    w->settleTo = SDL_Rect{x, y, clientWidth, clientHeight};
+    win32::StartSettling(w, x, y, clientWidth, clientHeight);
 }
 
 bool WindowIsFullScreen(HWND hwnd) {

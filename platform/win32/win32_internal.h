@@ -57,9 +57,9 @@ struct Window {
     bool hasWindowedPlace = false;
     int windowedX = 0;
     int windowedY = 0;
-    // After full screen: the client rectangle the window is to have, checked
-    // at each frame for a while, since a window manager gives the frame back
-    // (and may move the window) only after the switch.
+    // When first shown and after full screen: the client rectangle the
+    // window is to have, checked at each frame for a while, since a window
+    // manager frames the window (and may move it) only after the change.
     bool settling = false;
     Uint32 settleUntil = 0;
     SDL_Rect settleTo = {0, 0, 0, 0};
@@ -94,6 +94,9 @@ POINT TopLevelOrigin(const Window* window);
 // the display; places the window over the screen when no window manager
 // did it in time. False when the window is not full screen.
 bool RefreshOutputSize(Window* window, int* width, int* height);
+// Keeps the client area of a top-level window at the rectangle for a while,
+// checked at each frame, until its window manager has framed it.
+void StartSettling(Window* window, int x, int y, int width, int height);
 // Where the client area of a top-level window really is on the screen.
 bool ClientPlace(Window* window, int* x, int* y);
 

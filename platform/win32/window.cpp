@@ -111,6 +111,12 @@ void RequestGlAttributes() {
 
 void ShowTopLevel(Window* w, bool activate) {
     if (!w->visible) {
+        if (!w->fullscreen) {
+            int x = 0, y = 0, width = 0, height = 0;
+            SDL_GetWindowPosition(w->sdl, &x, &y);
+            SDL_GetWindowSize(w->sdl, &width, &height);
+            StartSettling(w, x, y, width, height);
+        }
         SDL_ShowWindow(w->sdl);
         w->visible = true;
         w->needsPaint = true;
