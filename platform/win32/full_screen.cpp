@@ -19,7 +19,8 @@ namespace {
 // How long a window manager has to grant full screen before the layer
 // places the window itself (a manager may also refuse it, or never answer).
 constexpr Uint32 kGrantWait = 600;
-// How long a window coming back from full screen is kept at its place.
+// How long a window is kept at the place asked for while its window manager
+// frames it.
 constexpr Uint32 kSettleTime = 2000;
 
 bool ScreenBounds(SDL_Window* sdl, SDL_Rect* bounds) {
@@ -73,10 +74,6 @@ bool ClientPlace(Window* w, int* x, int* y) {
     if (!X11WindowGeometry(w->sdl, x, y, nullptr, nullptr)) SDL_GetWindowPosition(w->sdl, x, y);
     return true;
 }
-
-namespace {
-
-}  // namespace
 
 POINT TopLevelOrigin(const Window* w) {
     POINT origin = {0, 0};
