@@ -184,22 +184,28 @@ void InstanceStopListening(HWND handle) {
     }
 }
 
-void InstanceServe() {
-    // Serving runs window procedures, which may pump messages themselves.
-    if (g_serving || g_listeners.empty()) return;
-    // One readiness check for every socket: an idle program calls this about
-    // a thousand times a second, nearly always with nothing waiting.
+bool InstanceServe(int watchFd) {
+    // Serving runs window procedures, which may pump messages themselves;
+    // the caller then pumps as if its descriptor had something.
+    if (g_serving) return true;
+    // One readiness check for every socket and the caller's descriptor: an
+    // idle program calls this about a thousand times a second, nearly
+    // always with nothing waiting.
     static std::vector<pollfd> ready;
     ready.clear();
     for (const Listener& l : g_listeners) {
         ready.push_back(pollfd{l.fd, POLLIN, 0});
         for (int client : l.clients) ready.push_back(pollfd{client, POLLIN, 0});
     }
+    if (watchFd >= 0) ready.push_back(pollfd{watchFd, POLLIN, 0});
+    if (ready.empty()) return false;
     int count;
     do {
         count = poll(ready.data(), ready.size(), 0);
     } while (count < 0 && errno == EINTR);
-    if (count <= 0) return;
+    if (count <= 0) return false;
+    bool watched = watchFd >= 0 && ready.back().revents != 0;
+    if (watched && count == 1) return true;
     auto isReady = [](int fd) {
         for (const pollfd& p : ready) {
             if (p.fd == fd) return p.revents != 0;
@@ -229,6 +235,7 @@ void InstanceServe() {
         }
     }
     g_serving = false;
+    return watched;
 }
 
 int InstanceConnect(const char* className) {

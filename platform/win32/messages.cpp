@@ -1,8 +1,6 @@
 // user32 message queue: SDL events are translated into window messages as
 // Windows would post them, then retrieved in order by PeekMessageA and
 // GetMessageA.
-#include <poll.h>
-
 #include <deque>
 #include <mutex>
 
@@ -167,34 +165,28 @@ bool Matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
     return m.message >= filterMin && m.message <= filterMax;
 }
 
-// Whether SDL's queue needs pumping now. Pumping asks the X connection and
-// SDL's other sources several times over; a program waiting in the
-// background turns this loop a thousand times a second, so on X the pump
-// runs only when the connection has something to read, SDL or Xlib hold
-// events, or a while has passed (SDL's own periodic work).
-bool EventsMayWait() {
+// Pumps SDL's queue and serves the single-instance requests. Pumping asks
+// the X connection and SDL's other sources several times over; a program
+// waiting in the background turns this loop a thousand times a second, so
+// on X the pump runs only when the connection has something to read, SDL or
+// Xlib hold events, or a while has passed (SDL's own periodic work). The
+// connection is checked in the same readiness check as the sockets.
+void Pump() {
     constexpr Uint32 kLongestSkip = 50;
     static Uint32 lastPump = 0;
-    Window* main = MainWindow();
+    bool events = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+    Window* main = events ? MainWindow() : nullptr;
     int fd = main ? X11ConnectionFd(main->sdl) : -1;
-    Uint32 now = SDL_GetTicks();
-    bool wait = fd < 0 || now - lastPump >= kLongestSkip ||
-                SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
-                X11EventsQueued(main->sdl);
-    if (!wait) {
-        pollfd p = {fd, POLLIN, 0};
-        wait = poll(&p, 1, 0) > 0;
-    }
-    if (wait) lastPump = now;
-    return wait;
-}
-
-void Pump() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) && EventsMayWait()) {
+    Uint32 now = events ? SDL_GetTicks() : 0;
+    bool pump = events && (fd < 0 || now - lastPump >= kLongestSkip ||
+                           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+                           X11EventsQueued(main->sdl));
+    bool readable = InstanceServe(pump ? -1 : fd);
+    if (events && (pump || readable)) {
+        lastPump = now;
         SDL_Event event;
         while (SDL_PollEvent(&event)) TranslateSdlEvent(event);
     }
-    InstanceServe();
 }
 
 // Waits a little for SDL events (or simply sleeps without SDL), so a blocked

@@ -140,7 +140,9 @@ int DialogMessageBox(HWND owner, const char* caption, const char* text, const Me
 // ---- single instance ----
 void InstanceListen(HWND handle);
 void InstanceStopListening(HWND handle);
-void InstanceServe();
+// Serves the requests that wait. `watchFd` (-1 for none) is checked for
+// input in the same readiness check; the result says whether it has some.
+bool InstanceServe(int watchFd);
 // Connects to another process's window of the class; the socket or -1.
 int InstanceConnect(const char* className);
 // Sends a one-byte command and returns the one-byte answer, or -1.
