@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "bench/bench_process.h"
@@ -18,6 +19,30 @@ using namespace bench;
 namespace {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// Time all threads of a process have run, in nanoseconds, from the
+// scheduler's own count (clock ticks are too coarse for a fraction of a
+// percent over 5 seconds); -1 when the system does not keep it.
+long long CpuNanoseconds(pid_t pid) {
+    std::string listing = Run("ls /proc/" + std::to_string(pid) + "/task 2>/dev/null");
+    long long total = 0;
+    bool any = false;
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string::npos) end = listing.size();
+        std::string task = listing.substr(start, end - start);
+        start = end + 1;
+        if (task.empty()) continue;
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + task + "/schedstat");
+        long long ns = -1;
+        if (in >> ns && ns >= 0) {
+            total += ns;
+            any = true;
+        }
+    }
+    return any ? total : -1;
+}
 
 // The first visible window an xdotool search finds, waited for up to the
 // limit while the process runs.
@@ -89,10 +114,12 @@ int main() {
         if (!otherWindow.empty()) {
             Run("xdotool windowfocus --sync " + otherWindow + " 2>/dev/null");
             SleepMs(1000);
-            long long t0 = CpuTicks(program), w0 = NowMs();
+            long long n0 = CpuNanoseconds(program), t0 = CpuTicks(program), w0 = NowMs();
             SleepMs(5000);
-            long long t1 = CpuTicks(program), w1 = NowMs();
-            if (t0 >= 0 && t1 >= t0) share = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / ((w1 - w0) / 1000.0);
+            long long n1 = CpuNanoseconds(program), t1 = CpuTicks(program), w1 = NowMs();
+            double seconds = (w1 - w0) / 1000.0;
+            if (n0 >= 0 && n1 >= n0) share = (double)(n1 - n0) / 1e9 / seconds;
+            else if (t0 >= 0 && t1 >= t0) share = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / seconds;
         }
     }
     Stop(other);

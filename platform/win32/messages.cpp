@@ -174,9 +174,24 @@ bool Matches(const MSG& m, HWND window, UINT filterMin, UINT filterMax) {
 void Pump() {
     constexpr Uint32 kLongestSkip = 50;
     static Uint32 lastPump = 0;
+    // The main window and its connection, looked up again only when the
+    // window changes.
+    static HWND mainHandle = nullptr;
+    static SDL_Window* connectionOf = nullptr;
+    static int fd = -1;
     bool events = SDL_WasInit(SDL_INIT_EVENTS) != 0;
-    Window* main = events ? MainWindow() : nullptr;
-    int fd = main ? X11ConnectionFd(main->sdl) : -1;
+    Window* main = events ? Lookup(mainHandle) : nullptr;
+    if (events && (!main || main->destroying)) {
+        main = MainWindow();
+        mainHandle = main ? main->handle : nullptr;
+    }
+    if (!main) {
+        connectionOf = nullptr;
+        fd = -1;
+    } else if (main->sdl != connectionOf) {
+        connectionOf = main->sdl;
+        fd = X11ConnectionFd(main->sdl);
+    }
     Uint32 now = events ? SDL_GetTicks() : 0;
     bool pump = events && (fd < 0 || now - lastPump >= kLongestSkip ||
                            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
