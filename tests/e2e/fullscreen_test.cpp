@@ -166,8 +166,9 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
     if (c.width != 640) {
         ASSERT_NO_FATAL_FAILURE(PickDisplaySize(session, 2, c.width, c.height));
-        ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
     }
+    // The place to come back to, once a window manager has framed the window.
+    ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
     // Every screen is laid out in 640x480 units scaled to the back buffer.
     Picture window;
     window.scale = c.width / 640.0;
