@@ -478,8 +478,10 @@ void CApplication::OnActivateApp(HWND window, int active) {
     RECT empty = {0, 0, 0, 0};
     if (device->Present(&empty, &empty, nullptr, nullptr) == D3DERR_DEVICELOST) {
         InvalidateDeviceObjects();
-        m_renderDevice.CreateOrResetDevice(window);
-        RestoreDeviceObjects();
+        // A device that cannot be reset yet (the display is still held) gets
+        // nothing restored onto it; it stays lost, so the next activation's
+        // probe finds it again and repeats the reset.
+        if (m_renderDevice.CreateOrResetDevice(window)) RestoreDeviceObjects();
     }
 }
 

@@ -97,6 +97,7 @@ bool ParseFhImage(const BYTE* data, size_t size, FhImageView* out) {
     at += 4;
     if (n == 0 || !need((unsigned long long)n * MESHVERTEX_STRIDE)) return false;
     const BYTE* vertices = data + at;
+    if (!VertexGeometryFinite(vertices, n, MESHVERTEX_STRIDE, MESHVERTEX_FVF)) return false;
     at += (size_t)n * MESHVERTEX_STRIDE;
 
     if (!need(4)) return false;
@@ -120,6 +121,11 @@ bool ParseFhImage(const BYTE* data, size_t size, FhImageView* out) {
     // A chain needs two bones at least: the bone vectors run between neighbours.
     if (b < 2 || !need((unsigned long long)b * FH_BONE_RECORD_SIZE)) return false;
     const BYTE* bones = data + at;
+    // The slice bounds and the reference matrix place the body's vertices.
+    for (size_t f = 0; f < (size_t)b * FH_BONE_RECORD_SIZE / 4; ++f) {
+        if (f % (FH_BONE_RECORD_SIZE / 4) >= 18) continue;  // the unused words and the list count
+        if (!std::isfinite(ReadFileF32(bones + 4 * f))) return false;
+    }
     at += (size_t)b * FH_BONE_RECORD_SIZE;
 
     const BYTE* lists = data + at;
@@ -134,6 +140,9 @@ bool ParseFhImage(const BYTE* data, size_t size, FhImageView* out) {
 
     if (!need(FH_ATTACHMENT_COUNT * 12)) return false;
     const BYTE* attachments = data + at;
+    for (DWORD f = 0; f < FH_ATTACHMENT_COUNT * 3; ++f) {
+        if (!std::isfinite(ReadFileF32(attachments + 4 * f))) return false;
+    }
 
     out->vertexCount = n;
     out->vertices = vertices;

@@ -1,5 +1,6 @@
 #include "media/msh_mesh.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -69,6 +70,27 @@ bool ReadMeshFileImage(const char* path, BYTE** data, size_t* size) {
     return true;
 }
 
+bool VertexGeometryFinite(const BYTE* vertices, DWORD count, DWORD stride, DWORD fvf) {
+    // Floats from the start of a vertex: x, y, z (and rhw or blend weights),
+    // then the normal.
+    DWORD floats = 0;
+    switch (fvf & D3DFVF_POSITION_MASK) {
+        case D3DFVF_XYZ: floats = 3; break;
+        case D3DFVF_XYZRHW: floats = 4; break;
+        case 0: floats = 0; break;
+        default: floats = 3 + ((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2; break;
+    }
+    if (fvf & D3DFVF_NORMAL) floats += 3;
+    if ((uint64_t)floats * 4 > stride) return false;
+    for (DWORD v = 0; v < count; ++v) {
+        const BYTE* p = vertices + (size_t)v * stride;
+        for (DWORD k = 0; k < floats; ++k) {
+            if (!std::isfinite(ReadFileF32(p + 4 * k))) return false;
+        }
+    }
+    return true;
+}
+
 MshSubsetView MshSubsetAt(const BYTE* at) {
     MshSubsetView view;
     view.record = at;
@@ -92,6 +114,8 @@ bool ParseMshImage(const BYTE* data, size_t size, MshImageView* out) {
     UINT fvfSize = D3DXGetFVFVertexSize(h.fvf);
     if (fvfSize == 0 || h.stride < fvfSize) return false;
     if ((unsigned long long)h.vertexCount * h.stride > h.dataSize) return false;
+    // A NaN or infinite corner smears its triangles across the screen.
+    if (!VertexGeometryFinite(data + MSH_HEADER_SIZE, h.vertexCount, h.stride, h.fvf)) return false;
     rest -= h.dataSize;
 
     if (rest < 4) return false;

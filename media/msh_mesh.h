@@ -48,10 +48,16 @@ struct MshImageView {
 
 // Checks a .msh image: header inside the file, vertex data inside the file and
 // large enough for vertexCount vertices of the stride, a stride at least the
-// size of the FVF, every subset record and strip inside the file, every strip
-// of at least 3 indices, every index below the vertex count, every texture
-// name terminated within its 32 bytes. Returns false on any violation.
+// size of the FVF, every position and normal a finite number, every subset
+// record and strip inside the file, every strip of at least 3 indices, every
+// index below the vertex count, every texture name terminated within its 32
+// bytes. Returns false on any violation.
 bool ParseMshImage(const BYTE* data, size_t size, MshImageView* out);
+
+// True when the position (with its blend weights or rhw) and the normal of
+// each of `count` vertices of this FVF, `stride` bytes apart, are finite
+// numbers. The caller has checked that the vertices lie inside the data.
+bool VertexGeometryFinite(const BYTE* vertices, DWORD count, DWORD stride, DWORD fvf);
 
 // Steps to the subset after `at` (at must come from a checked image).
 MshSubsetView MshSubsetAt(const BYTE* at);

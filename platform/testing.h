@@ -70,6 +70,10 @@ bool PlatformRecordDraws(IDirect3DDevice8* device, std::vector<PlatformDrawRecor
 // start: the next probe Present (empty rectangles) returns D3DERR_DEVICELOST
 // and TestCooperativeLevel answers D3DERR_DEVICENOTRESET until Reset.
 void PlatformArmDeviceLoss();
+// The same, but the display stays held by another program until the probe
+// after that (PLATFORM_SIMULATE_DEVICE_LOSS=held): meanwhile Reset and
+// TestCooperativeLevel answer D3DERR_DEVICELOST, so the first reset fails.
+void PlatformArmHeldDeviceLoss();
 
 // Base for fake devices in tests: every call succeeds and does nothing,
 // creations and queries fail with D3DERR_INVALIDCALL and give null. A test

@@ -256,7 +256,8 @@ private:
 };
 
 // Arms the simulated device loss: the next probe Present (empty rectangles)
-// of any device reports the loss.
-void ArmDeviceLoss();
+// of any device reports the loss. A held loss also fails every Reset until
+// the probe after that.
+void ArmDeviceLoss(bool held = false);
 
 }  // namespace platform

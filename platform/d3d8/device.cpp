@@ -19,20 +19,26 @@ namespace platform {
 
 // ---------------------------------------------------------------------------
 // Simulated device loss (PLATFORM_SIMULATE_DEVICE_LOSS=1): one loss per arming.
+// A held loss (PLATFORM_SIMULATE_DEVICE_LOSS=held) is one whose display
+// another program keeps until the next activation probe: until then Reset and
+// TestCooperativeLevel answer D3DERR_DEVICELOST, so the first reset fails.
 
 static bool g_lossArmed = false;
+static bool g_lossHeld = false;
 static bool g_lossEnvRead = false;
 
-void ArmDeviceLoss() {
+void ArmDeviceLoss(bool held) {
     g_lossEnvRead = true;
     g_lossArmed = true;
+    g_lossHeld = held;
 }
 
 static void ReadLossSwitch() {
     if (g_lossEnvRead) return;
     g_lossEnvRead = true;
     const char* value = std::getenv("PLATFORM_SIMULATE_DEVICE_LOSS");
-    g_lossArmed = value && std::strcmp(value, "1") == 0;
+    g_lossHeld = value && std::strcmp(value, "held") == 0;
+    g_lossArmed = value && (std::strcmp(value, "1") == 0 || g_lossHeld);
 }
 
 // ---------------------------------------------------------------------------
@@ -301,7 +307,10 @@ void Device8::SetDefaults() {
 // ---------------------------------------------------------------------------
 // Device-level calls
 
-HRESULT Device8::TestCooperativeLevel() { return lost_ ? D3DERR_DEVICENOTRESET : D3D_OK; }
+HRESULT Device8::TestCooperativeLevel() {
+    if (!lost_) return D3D_OK;
+    return held_ ? D3DERR_DEVICELOST : D3DERR_DEVICENOTRESET;
+}
 
 HRESULT Device8::GetDirect3D(IDirect3D8** direct3d) {
     if (!direct3d) return D3DERR_INVALIDCALL;
@@ -375,6 +384,7 @@ BOOL Device8::ShowCursor(BOOL show) {
 
 HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* params) {
     if (!params) return D3DERR_INVALIDCALL;
+    if (held_) return D3DERR_DEVICELOST;
     if (!CurrentOrFail()) return D3DERR_INVALIDCALL;
     FlushBatch();
     if (!ApplyPresentParameters(params)) return D3DERR_NOTAVAILABLE;
@@ -387,12 +397,18 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* params) {
 static bool EmptyRect(const RECT* r) { return r && (r->right <= r->left || r->bottom <= r->top); }
 
 HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, const void*) {
-    if (lost_) return D3DERR_DEVICELOST;
-    if (EmptyRect(sourceRect) || EmptyRect(destRect)) {
+    bool probe = EmptyRect(sourceRect) || EmptyRect(destRect);
+    if (lost_) {
+        // By the next activation the other program has let the display go.
+        if (probe) held_ = false;
+        return D3DERR_DEVICELOST;
+    }
+    if (probe) {
         // The activation probe: shows nothing.
         if (g_lossArmed) {
             g_lossArmed = false;
             lost_ = true;
+            held_ = g_lossHeld;
             return D3DERR_DEVICELOST;
         }
         return D3D_OK;

@@ -220,6 +220,7 @@ private:
     unsigned depthBuffer_ = 0;
     unsigned whiteTexture_ = 0;
     bool lost_ = false;
+    bool held_ = false;  // lost, and Reset cannot succeed yet
     bool inScene_ = false;
 
     DWORD renderStates_[kRenderStateCount] = {};

@@ -91,3 +91,5 @@ void PlatformDestroyTestWindow(HWND window) {
 }
 
 void PlatformArmDeviceLoss() { platform::ArmDeviceLoss(); }
+
+void PlatformArmHeldDeviceLoss() { platform::ArmDeviceLoss(true); }

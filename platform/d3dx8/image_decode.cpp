@@ -1,6 +1,7 @@
 // DDS, TGA and BMP decoding, and the content sniffing in front of all
 // decoders. Every size, pitch, palette count and packet is checked against
-// the bytes present before it is used.
+// the bytes present before it is used, and a picture is allocated only once
+// the file is known to hold the bytes its declared size needs.
 #include "platform/d3dx8/image_decode.h"
 
 #include <algorithm>
@@ -97,6 +98,20 @@ void DecodeColorBlock(const uint8_t* b, bool dxt1, uint32_t texels[16]) {
     for (int i = 0; i < 16; ++i) texels[i] = palette[(bits >> (2 * i)) & 3];
 }
 
+// The block size of a DXT four-character code, 0 for any other code.
+size_t DxtBlockSize(uint32_t fourcc) {
+    if (fourcc == MAKEFOURCC('D', 'X', 'T', '1')) return 8;
+    if (fourcc == MAKEFOURCC('D', 'X', 'T', '2') || fourcc == MAKEFOURCC('D', 'X', 'T', '3') ||
+        fourcc == MAKEFOURCC('D', 'X', 'T', '4') || fourcc == MAKEFOURCC('D', 'X', 'T', '5'))
+        return 16;
+    return 0;
+}
+
+uint64_t DxtBytes(uint32_t width, uint32_t height, size_t blockSize) {
+    return static_cast<uint64_t>((width + 3) / 4) * ((height + 3) / 4) * blockSize;
+}
+
+// `out` is allocated and `size` holds DxtBytes of its size.
 HRESULT DecodeDxt(const uint8_t* data, size_t size, uint32_t fourcc, DecodedImage* out) {
     bool dxt1 = fourcc == MAKEFOURCC('D', 'X', 'T', '1');
     bool dxt3 = fourcc == MAKEFOURCC('D', 'X', 'T', '3') || fourcc == MAKEFOURCC('D', 'X', 'T', '2');
@@ -104,7 +119,7 @@ HRESULT DecodeDxt(const uint8_t* data, size_t size, uint32_t fourcc, DecodedImag
     if (!dxt1 && !dxt3 && !dxt5) return D3DXERR_INVALIDDATA;
     uint32_t bw = (out->width + 3) / 4, bh = (out->height + 3) / 4;
     size_t blockSize = dxt1 ? 8 : 16;
-    if (static_cast<uint64_t>(bw) * bh * blockSize > size) return D3DXERR_INVALIDDATA;
+    if (DxtBytes(out->width, out->height, blockSize) > size) return D3DXERR_INVALIDDATA;
 
     for (uint32_t by = 0; by < bh; ++by) {
         for (uint32_t bx = 0; bx < bw; ++bx) {
@@ -159,6 +174,10 @@ bool ImageSizeAcceptable(uint64_t width, uint64_t height) {
            width * height <= kMaxImageTexels;
 }
 
+bool CompressedImageSizeAcceptable(uint64_t width, uint64_t height) {
+    return ImageSizeAcceptable(width, height) && width * height <= kMaxCompressedImageTexels;
+}
+
 HRESULT DecodeDds(const uint8_t* data, size_t size, DecodedImage* out) {
     if (size < 4 + kDdsHeaderSize || std::memcmp(data, "DDS ", 4) != 0) return D3DXERR_INVALIDDATA;
     const uint8_t* h = data + 4;
@@ -170,12 +189,17 @@ HRESULT DecodeDds(const uint8_t* data, size_t size, DecodedImage* out) {
     uint32_t caps2 = Le32(h + 108);
     // Cube maps and volumes hold more than one image; only plain 2D textures load.
     if (caps2 & (kDdsCaps2Cubemap | kDdsCaps2Volume)) return D3DXERR_INVALIDDATA;
-    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
+    if (!ImageSizeAcceptable(width, height)) return D3DXERR_INVALIDDATA;
     out->fileType = D3DXIFF_DDS;
     const uint8_t* pixels = data + 4 + kDdsHeaderSize;
     size_t available = size - 4 - kDdsHeaderSize;
 
-    if (pfFlags & kDdpfFourCC) return DecodeDxt(pixels, available, fourcc, out);
+    if (pfFlags & kDdpfFourCC) {
+        size_t blockSize = DxtBlockSize(fourcc);
+        if (!blockSize || DxtBytes(width, height, blockSize) > available) return D3DXERR_INVALIDDATA;
+        if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
+        return DecodeDxt(pixels, available, fourcc, out);
+    }
     if (!(pfFlags & kDdpfRgb)) return D3DXERR_INVALIDDATA;
     if (bitCount != 16 && bitCount != 24 && bitCount != 32) return D3DXERR_INVALIDDATA;
     if (!(pfFlags & kDdpfAlphaPixels)) aMask = 0;
@@ -190,6 +214,7 @@ HRESULT DecodeDds(const uint8_t* data, size_t size, DecodedImage* out) {
         stride = pitch;
     }
     if (stride * (height - 1) + row > available) return D3DXERR_INVALIDDATA;
+    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
 
     MaskChannel r(rMask), g(gMask), b(bMask), a(aMask);
     for (uint32_t y = 0; y < height; ++y) {
@@ -214,8 +239,7 @@ HRESULT DecodeTga(const uint8_t* data, size_t size, DecodedImage* out) {
     uint32_t width = Le16(data + 12), height = Le16(data + 14), bpp = data[16], descriptor = data[17];
     if (mapType > 1 || (type != 2 && type != 3 && type != 10)) return D3DXERR_INVALIDDATA;
     if (type == 3 ? bpp != 8 : (bpp != 15 && bpp != 16 && bpp != 24 && bpp != 32)) return D3DXERR_INVALIDDATA;
-    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
-    out->fileType = D3DXIFF_TGA;
+    if (!ImageSizeAcceptable(width, height)) return D3DXERR_INVALIDDATA;
 
     // A colour map in a true-colour file is skipped.
     uint64_t offset = 18 + static_cast<uint64_t>(idLength);
@@ -225,6 +249,14 @@ HRESULT DecodeTga(const uint8_t* data, size_t size, DecodedImage* out) {
     const uint8_t* end = data + size;
 
     uint32_t bytes = (bpp + 7) / 8;
+    // The pixels must fit in what follows the header: stored ones take their
+    // bytes, and a run-length packet of at least 1 + bytes bytes gives at
+    // most 128 pixels.
+    uint64_t total64 = static_cast<uint64_t>(width) * height;
+    uint64_t room = static_cast<uint64_t>(end - p);
+    if (type == 10 ? total64 > room / (1 + bytes) * 128 : total64 * bytes > room) return D3DXERR_INVALIDDATA;
+    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
+    out->fileType = D3DXIFF_TGA;
     bool alpha16 = (descriptor & 0x0F) != 0;
     auto pixel = [&](const uint8_t* s) -> uint32_t {
         switch (bytes) {
@@ -305,12 +337,12 @@ HRESULT DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out) {
     size_t afterHeader = 14 + infoSize;
     if (compression == kBiBitfields) {
         if (bits != 16 && bits != 32) return D3DXERR_INVALIDDATA;
+        // The three masks take bytes 40 to 52 of the header, or follow a
+        // header that ends before them (40 bytes, or a damaged size up to
+        // 51): either way the file must hold all twelve bytes.
         const uint8_t* masks = info + 40;
-        if (infoSize == 40) {
-            // The three masks follow a plain header.
-            if (size < afterHeader + 12) return D3DXERR_INVALIDDATA;
-            afterHeader += 12;
-        }
+        if (size < 14 + 40 + 12) return D3DXERR_INVALIDDATA;
+        if (afterHeader < 14 + 40 + 12) afterHeader = 14 + 40 + 12;
         rMask = Le32(masks);
         gMask = Le32(masks + 4);
         bMask = Le32(masks + 8);
@@ -343,10 +375,11 @@ HRESULT DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out) {
         }
     }
 
-    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
-    out->fileType = D3DXIFF_BMP;
+    if (!ImageSizeAcceptable(width, height)) return D3DXERR_INVALIDDATA;
     uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
     if (pixelOffset > size || stride * height > size - pixelOffset) return D3DXERR_INVALIDDATA;
+    if (!Allocate(out, width, height)) return D3DXERR_INVALIDDATA;
+    out->fileType = D3DXIFF_BMP;
 
     MaskChannel r(rMask), g(gMask), b(bMask), a(aMask);
     for (uint32_t y = 0; y < height; ++y) {

@@ -10,10 +10,14 @@
 namespace platform {
 namespace d3dx {
 
-// Largest width or height accepted, and the largest texel count: a header
-// claiming more is treated as damaged rather than allocated.
-constexpr uint32_t kMaxImageSide = 16384;
+// Largest width or height accepted (the device's largest texture), and the
+// largest texel count: a header claiming more is treated as damaged rather
+// than allocated. The uncompressed and run-length formats are further bound
+// by the bytes they hold; PNG and JPEG can declare a huge picture in a few
+// bytes, so they are held to a texture of 4096 x 4096 texels.
+constexpr uint32_t kMaxImageSide = 8192;
 constexpr uint64_t kMaxImageTexels = 1ull << 26;
+constexpr uint64_t kMaxCompressedImageTexels = 1ull << 24;
 
 struct DecodedImage {
     uint32_t width = 0;
@@ -36,6 +40,8 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out);
 
 // True when width x height is within the limits above (and not empty).
 bool ImageSizeAcceptable(uint64_t width, uint64_t height);
+// The same for PNG and JPEG, whose size the file length does not bound.
+bool CompressedImageSizeAcceptable(uint64_t width, uint64_t height);
 
 }  // namespace d3dx
 }  // namespace platform

@@ -2,6 +2,11 @@
 // report errors through longjmp back into the decoding function, never by
 // ending the process; all state that must survive the jump lives on the heap
 // behind a pointer that is not changed after setjmp.
+//
+// A few bytes of either format can declare a large picture, so the size is
+// held to CompressedImageSizeAcceptable, the libraries' own limits are set,
+// and the pixel buffers are left untouched until rows are decoded into them:
+// a file that stops early costs what it holds, not what it declares.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -39,7 +44,7 @@ void PngWarning(png_structp, png_const_charp) {}
 
 struct PngState {
     PngSource source;
-    std::vector<uint8_t> pixels;  // B, G, R, A per texel
+    std::unique_ptr<uint8_t[]> pixels;  // B, G, R, A per texel, written by the decode
     std::vector<png_bytep> rows;
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -54,6 +59,13 @@ bool PngDecode(PngState* const s) {
     if (setjmp(png_jmpbuf(s->png))) return false;
     png_set_read_fn(s->png, &s->source, PngRead);
     png_set_user_limits(s->png, kMaxImageSide, kMaxImageSide);
+    // Text, profiles and other extras are never used: they are skipped
+    // rather than inflated, and no chunk may claim more than a megabyte.
+    png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    static const png_byte kIgnored[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf\0";
+    png_set_keep_unknown_chunks(s->png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 6);
+    png_set_chunk_cache_max(s->png, 64);
+    png_set_chunk_malloc_max(s->png, 1u << 20);
     png_read_info(s->png, s->info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colorType = 0;
@@ -78,10 +90,16 @@ bool PngDecode(PngState* const s) {
 // ----------------------------------------------------------------------------
 // JPEG
 
+// Progressive files are refused beyond this many scans: each scan passes
+// over the whole picture, and real files have about ten.
+constexpr int kMaxJpegScans = 100;
+// What libjpeg may allocate for one picture (a 4096 x 4096 progressive
+// colour picture keeps about 100 MB of coefficients).
+constexpr long kMaxJpegMemory = 256l << 20;
+
 struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
-    bool truncated;
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -90,18 +108,28 @@ void JpegErrorExit(j_common_ptr cinfo) {
 }
 
 void JpegMessage(j_common_ptr cinfo, int level) {
-    // Level -1 is a warning; a file that ends early is refused rather than
-    // shown half grey.
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
-    }
+    // Level -1 is a warning. Those about damaged data (the file ends early,
+    // a bad code, a marker inside the data) refuse the file rather than
+    // show it half grey; those about unknown header details do not.
+    if (level >= 0) return;
+    int code = cinfo->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) return;
+    JpegErrorExit(cinfo);
+}
+
+void JpegProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        JpegErrorExit(cinfo);
 }
 
 struct JpegState {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    jpeg_progress_mgr progress;
     bool created = false;
-    std::vector<uint8_t> rgb;
+    std::unique_ptr<uint8_t[]> rgb;  // written by the decode
+    size_t rgbSize = 0;
     uint32_t width = 0, height = 0;
     ~JpegState() {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -112,7 +140,20 @@ void JpegInit(JpegState* s) {
     s->cinfo.err = jpeg_std_error(&s->err.mgr);
     s->err.mgr.error_exit = JpegErrorExit;
     s->err.mgr.emit_message = JpegMessage;
-    s->err.truncated = false;
+}
+
+// After jpeg_create_decompress: the memory bound and the scan limit.
+void JpegLimit(JpegState* s) {
+    s->cinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    s->progress.progress_monitor = JpegProgress;
+    s->cinfo.progress = &s->progress;
+}
+
+// Arithmetic coding packs a whole picture of flat colour into a handful of
+// bytes, so a tiny file would cost a full decode; the format is refused, as
+// the texture loaders this layer stands in for refused it.
+bool JpegHeaderAcceptable(const jpeg_decompress_struct& cinfo) {
+    return !cinfo.arith_code && CompressedImageSizeAcceptable(cinfo.image_width, cinfo.image_height);
 }
 
 // Reads the header only, for the image size.
@@ -121,9 +162,10 @@ bool JpegProbe(JpegState* const s, const uint8_t* data, size_t size) {
     if (setjmp(s->err.jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
+    JpegLimit(s);
     jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (!ImageSizeAcceptable(s->cinfo.image_width, s->cinfo.image_height)) return false;
+    if (!JpegHeaderAcceptable(s->cinfo)) return false;
     s->width = s->cinfo.image_width;
     s->height = s->cinfo.image_height;
     return true;
@@ -134,10 +176,13 @@ bool JpegDecode(JpegState* const s, const uint8_t* data, size_t size) {
     if (setjmp(s->err.jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
+    JpegLimit(s);
     jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
     // The output buffer was sized from the probe.
-    if (static_cast<size_t>(s->cinfo.image_width) * s->cinfo.image_height * 3 != s->rgb.size()) return false;
+    if (!JpegHeaderAcceptable(s->cinfo) ||
+        static_cast<size_t>(s->cinfo.image_width) * s->cinfo.image_height * 3 != s->rgbSize)
+        return false;
     s->cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&s->cinfo);
     if (s->cinfo.output_components != 3 || s->cinfo.output_width != s->cinfo.image_width ||
@@ -146,12 +191,11 @@ bool JpegDecode(JpegState* const s, const uint8_t* data, size_t size) {
     s->width = s->cinfo.output_width;
     s->height = s->cinfo.output_height;
     while (s->cinfo.output_scanline < s->cinfo.output_height) {
-        JSAMPROW row = s->rgb.data() + static_cast<size_t>(s->cinfo.output_scanline) * s->width * 3;
+        JSAMPROW row = s->rgb.get() + static_cast<size_t>(s->cinfo.output_scanline) * s->width * 3;
         if (jpeg_read_scanlines(&s->cinfo, &row, 1) != 1) return false;
-        if (s->err.truncated) return false;
     }
     jpeg_finish_decompress(&s->cinfo);
-    return !s->err.truncated;
+    return true;
 }
 
 }  // namespace
@@ -171,14 +215,16 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
         if (size < 33) return D3DXERR_INVALIDDATA;
         uint32_t w = (data[16] << 24) | (data[17] << 16) | (data[18] << 8) | data[19];
         uint32_t h = (data[20] << 24) | (data[21] << 16) | (data[22] << 8) | data[23];
-        if (std::memcmp(data + 12, "IHDR", 4) != 0 || !ImageSizeAcceptable(w, h)) return D3DXERR_INVALIDDATA;
+        if (std::memcmp(data + 12, "IHDR", 4) != 0 || !CompressedImageSizeAcceptable(w, h))
+            return D3DXERR_INVALIDDATA;
+        s->pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w) * h * 4]);
+        if (!s->pixels) return E_OUTOFMEMORY;
         try {
-            s->pixels.resize(static_cast<size_t>(w) * h * 4);
             s->rows.resize(h);
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }
-        for (uint32_t y = 0; y < h; ++y) s->rows[y] = s->pixels.data() + static_cast<size_t>(y) * w * 4;
+        for (uint32_t y = 0; y < h; ++y) s->rows[y] = s->pixels.get() + static_cast<size_t>(y) * w * 4;
         s->width = w;
         s->height = h;
     }
@@ -187,7 +233,7 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
     out->width = s->width;
     out->height = s->height;
     out->argb.resize(static_cast<size_t>(s->width) * s->height);
-    const uint8_t* p = s->pixels.data();
+    const uint8_t* p = s->pixels.get();
     for (uint32_t& t : out->argb) {
         t = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
             (static_cast<uint32_t>(s->alpha ? p[3] : 0xFF) << 24);
@@ -208,19 +254,17 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* out) {
         std::unique_ptr<JpegState> probe(new (std::nothrow) JpegState);
         if (!probe) return E_OUTOFMEMORY;
         if (!JpegProbe(probe.get(), data, size)) return D3DXERR_INVALIDDATA;
-        try {
-            s->rgb.resize(static_cast<size_t>(probe->width) * probe->height * 3);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
+        s->rgbSize = static_cast<size_t>(probe->width) * probe->height * 3;
+        s->rgb.reset(new (std::nothrow) uint8_t[s->rgbSize]);
+        if (!s->rgb) return E_OUTOFMEMORY;
     }
     if (!JpegDecode(s.get(), data, size)) return D3DXERR_INVALIDDATA;
-    if (s->rgb.size() != static_cast<size_t>(s->width) * s->height * 3) return D3DXERR_INVALIDDATA;
+    if (s->rgbSize != static_cast<size_t>(s->width) * s->height * 3) return D3DXERR_INVALIDDATA;
 
     out->width = s->width;
     out->height = s->height;
     out->argb.resize(static_cast<size_t>(s->width) * s->height);
-    const uint8_t* p = s->rgb.data();
+    const uint8_t* p = s->rgb.get();
     for (uint32_t& t : out->argb) {
         t = 0xFF000000u | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
         p += 3;

@@ -481,6 +481,13 @@ HRESULT BuildMesh(const std::vector<ParsedMesh>& meshes, DWORD options, IDirect3
     }
     DWORD faceCount = static_cast<DWORD>(attributes.size());
     if (faceCount == 0 || vertices.empty()) return D3DXERR_INVALIDDATA;
+    // The numbers were finite as read, but a frame's matrix can still carry
+    // them past the float range.
+    for (const Vertex& v : vertices) {
+        const float values[6] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z};
+        for (float f : values)
+            if (!std::isfinite(f)) return D3DXERR_INVALIDDATA;
+    }
     if (vertices.size() > 0xFFFF && !(options & D3DXMESH_32BIT)) return D3DXERR_INVALIDDATA;
 
     DWORD fvf = D3DFVF_XYZ | (normals ? D3DFVF_NORMAL : 0) | (uvs ? D3DFVF_TEX1 : 0);
