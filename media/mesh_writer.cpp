@@ -1,7 +1,11 @@
 #include "media/mesh_writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+
+#include "media/msh_mesh.h"
 
 namespace {
 
@@ -103,6 +107,7 @@ bool BuildMshFile(const MshFileDesc& desc, std::vector<BYTE>* out) {
     if (fvfSize == 0 || desc.stride < fvfSize) return Fail(out);
     if ((unsigned long long)desc.vertexCount * desc.stride != desc.vertexData.size()) return Fail(out);
     if (desc.vertexCount > 65536) return Fail(out);
+    if (!VertexGeometryFinite(desc.vertexData.data(), desc.vertexCount, desc.stride, desc.fvf)) return Fail(out);
     PutU32(out, desc.vertexCount);
     PutU32(out, (DWORD)desc.vertexData.size());
     PutU32(out, desc.fvf);
@@ -124,6 +129,20 @@ bool BuildFhFile(const FhFileDesc& desc, std::vector<BYTE>* out) {
     if (n == 0 || n > 65536) return Fail(out);
     if (!StripValid(desc.strip, n)) return Fail(out);
     if (desc.bones.size() < 2) return Fail(out);
+    auto finite = [](std::initializer_list<float> values) {
+        for (float f : values)
+            if (!std::isfinite(f)) return false;
+        return true;
+    };
+    for (const MeshVertex& v : desc.vertices)
+        if (!finite({v.x, v.y, v.z, v.nx, v.ny, v.nz})) return Fail(out);
+    for (const FhBoneDesc& b : desc.bones) {
+        if (!finite({b.zMax, b.zMin})) return Fail(out);
+        for (int e = 0; e < 16; ++e)
+            if (!finite({b.reference.m[e / 4][e % 4]})) return Fail(out);
+    }
+    for (const D3DXVECTOR3& a : desc.attachments)
+        if (!finite({a.x, a.y, a.z})) return Fail(out);
     PutU32(out, (DWORD)n);
     for (const MeshVertex& v : desc.vertices) PutVertex(out, v);
     PutU32(out, (DWORD)desc.strip.size());
@@ -181,6 +200,9 @@ bool BuildXFileText(const XMeshDesc& desc, std::string* out) {
     for (WORD i : desc.triangles) {
         if (i >= n) return false;
     }
+    for (const std::vector<D3DXVECTOR3>* list : {&desc.positions, &desc.normals})
+        for (const D3DXVECTOR3& v : *list)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
     std::string s = "xof 0302txt 0032\n\nMesh mesh0 {\n";
     s += std::to_string(n) + ";\n";
     for (size_t i = 0; i < n; ++i) {

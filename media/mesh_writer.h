@@ -13,7 +13,8 @@
 // Every builder checks what the loader checks, so the generator cannot write
 // a file the program refuses: strips of at least 3 indices, every index
 // below the vertex count, vertex data of exactly vertexCount x stride bytes,
-// texture names of at most 31 characters, and for .fh at least 2 bones.
+// texture names of at most 31 characters, finite positions, normals and (for
+// .fh) bones and attachment points, and for .fh at least 2 bones.
 #pragma once
 
 #include <string>

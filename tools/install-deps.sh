@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need.
 # As root it runs apt-get for whatever is missing; otherwise it prints the command.
+# `install-deps.sh fuzz` installs the fuzzing compiler (clang, libFuzzer) instead.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev
   libx11-dev xvfb xauth xdotool x11-apps imagemagick openbox
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 // a report instead.
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +21,9 @@ namespace {
 
 const char kFailedStart[] = "起動に失敗しました";
 
-enum Damage { Truncate, Garbage };
+// NanVertices (for .msh files): the header and the subsets are kept, every
+// word of the vertex data becomes a NaN.
+enum Damage { Truncate, Garbage, NanVertices };
 enum Outcome { Starts, FailsToStart };
 
 struct Case {
@@ -29,7 +32,9 @@ struct Case {
     Outcome outcome;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.file << (c.damage == Truncate ? " truncated" : " garbage"); }
+const char* DamageName(Damage d) { return d == Truncate ? "truncated" : d == Garbage ? "garbage" : "nan_vertices"; }
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file << " " << DamageName(c.damage); }
 
 // The program with a data folder of its own beside it, sharing every file of
 // the generated folder but the damaged one.
@@ -67,6 +72,13 @@ protected:
         fs::remove(target);
         if (c.damage == Truncate) {
             bytes.resize(bytes.size() / 3);
+        } else if (c.damage == NanVertices) {
+            ASSERT_GE(bytes.size(), 16u);
+            uint32_t dataSize = 0;
+            std::memcpy(&dataSize, bytes.data() + 4, 4);
+            ASSERT_LE(16u + dataSize, bytes.size());
+            const uint32_t nan = 0x7FC00000u;
+            for (size_t at = 16; at + 4 <= 16u + dataSize; at += 4) std::memcpy(bytes.data() + at, &nan, 4);
         } else {
             // Keep the first bytes (the header a reader checks first) and
             // scramble the rest, so counts and sizes read later lie.
@@ -112,6 +124,8 @@ const Case kCases[] = {
     {"fish/fh00.fh", Truncate, FailsToStart},
     {"fish/fn00.msh", Garbage, FailsToStart},
     {"aqua/aqua.msh", Truncate, FailsToStart},
+    // Read as it stands, the tank would be drawn as a wash across the screen.
+    {"aqua/aqua.msh", NanVertices, FailsToStart},
     {"aqua/ground.x", Garbage, FailsToStart},
     {"rock/hli01.x", Truncate, FailsToStart},
     {"snd/bgm.wav", Truncate, Starts},
@@ -123,7 +137,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     std::string name = info.param.file;
     for (char& ch : name)
         if (!isalnum((unsigned char)ch)) ch = '_';
-    return name + (info.param.damage == Truncate ? "_truncated" : "_garbage");
+    return name + "_" + DamageName(info.param.damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfFile, DamagedData, ::testing::ValuesIn(kCases), CaseName);

@@ -268,6 +268,13 @@ TEST_F(D3dx8Mesh, DamagedFilesFail) {
              return s;
          }()},
         {"no faces", head + "Mesh t { 3; 0;0;0;, 1;0;0;, 0;0;1;; 0;; }"},
+        {"nan position", head + "Mesh t { 3; 0;0;0;, nan;0;0;, 0;0;1;; 1; 3;0,2,1;; }"},
+        {"infinite normal", head + "Mesh t { 3; 0;0;0;, 1;0;0;, 0;0;1;; 1; 3;0,2,1;;"
+                                   " MeshNormals { 1; inf;1;0;; 1; 3;0,0,0;; } }"},
+        // Finite as read, infinite once the frame's scale is applied.
+        {"frame carries a position past the float range",
+         head + "Frame f { FrameTransformMatrix { 1e30,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } "
+                "Mesh t { 3; 0;0;0;, 1e30;0;0;, 0;0;1;; 1; 3;0,2,1;; } }"},
         {"stray close", head + "}" + tri},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,7 +120,7 @@ Bytes MakePng(int w, int h, int colorType, const Bytes& pixels, bool interlace =
 }
 
 // A w x h RGB JPEG: the top half white, the bottom half pure red.
-Bytes MakeJpeg(int w, int h) {
+Bytes MakeJpeg(int w, int h, bool arithmetic = false) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -132,6 +134,7 @@ Bytes MakeJpeg(int w, int h) {
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(w * 3);
     while (c.next_scanline < c.image_height) {
@@ -150,6 +153,47 @@ Bytes MakeJpeg(int w, int h) {
     free(mem);
     return out;
 }
+
+// The JPEG with the size in its frame header replaced.
+Bytes DeclareJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
+    for (size_t i = 2; i + 9 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2 || jpg[i + 1] == 0xC9)) {
+            jpg[i + 5] = static_cast<uint8_t>(h >> 8);
+            jpg[i + 6] = static_cast<uint8_t>(h);
+            jpg[i + 7] = static_cast<uint8_t>(w >> 8);
+            jpg[i + 8] = static_cast<uint8_t>(w);
+            return jpg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpg;
+}
+
+// The largest block obtained through operator new while counting is on: a
+// picture refused for its declared size must be refused before its pixels
+// are allocated.
+size_t g_largestNew = 0;
+bool g_countNew = false;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    if (g_countNew && size > g_largestNew) g_largestNew = size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (g_countNew && size > g_largestNew) g_largestNew = size;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
 
 class D3dx8Texture : public ::testing::Test {
 protected:
@@ -448,6 +492,15 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
     Bytes hugeBmp = Bmp(1, 1, 24, {}, Bytes(4, 0));
     hugeBmp[18 + 3] = 0x7F;  // width 0x7F000001
     cases.push_back({"bmp huge width", hugeBmp});
+    // Bit-field masks take header bytes 40 to 52; a header of 41 to 51 bytes
+    // at the very end of the file leaves them partly outside it.
+    for (uint32_t infoSize = 41; infoSize <= 51; ++infoSize) {
+        Bytes b = Bmp(1, 1, 32, {}, {}, 0, 3);
+        b[14] = static_cast<uint8_t>(infoSize);
+        b.resize(14 + infoSize);
+        b[10] = static_cast<uint8_t>(b.size());  // pixel data offset at the end
+        cases.push_back({"bmp bit fields after a header of " + std::to_string(infoSize), b});
+    }
 
     Bytes png = MakePng(8, 8, PNG_COLOR_TYPE_RGB, Bytes(8 * 8 * 3, 77));
     ASSERT_EQ(Load(png), D3D_OK);
@@ -465,6 +518,10 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
     cases.push_back({"jpeg cut in header", Bytes(jpg.begin(), jpg.begin() + 40)});
     Bytes jpgGarbage = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02, 0x12, 0x34, 0x56};
     cases.push_back({"jpeg garbage", jpgGarbage});
+    // Within the size limit, but the bytes run out after the first blocks.
+    cases.push_back({"jpeg declaring 4096 x 4096 with 32 x 32 of data", DeclareJpegSize(jpg, 4096, 4096)});
+    Bytes arithmetic = MakeJpeg(16, 16, true);
+    cases.push_back({"arithmetic-coded jpeg", arithmetic});
     cases.push_back({"noise", Bytes(300, 0xA5)});
 
     texture_->Release();
@@ -478,6 +535,52 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
         EXPECT_TRUE(FAILED(hr));
         EXPECT_EQ(texture_, nullptr);
         EXPECT_EQ(device_.liveTextures, 0);
+    }
+}
+
+TEST_F(D3dx8Texture, BmpBitFieldMasksAfterAnOddHeaderAreReadFromTheFile) {
+    // With the masks present, a header of 41 to 51 bytes still reads them at
+    // bytes 40 to 52, and the pixels where the offset says.
+    for (uint32_t infoSize = 41; infoSize <= 51; ++infoSize) {
+        SCOPED_TRACE(infoSize);
+        Bytes b = Bmp(1, 1, 32, {}, {}, 0, 3);
+        b[14] = static_cast<uint8_t>(infoSize);
+        b.resize(14 + 52);
+        for (int i = 0; i < 3; ++i) b[14 + 40 + 4 * i + 2 - i] = 0xFF;  // red 0xFF0000, green 0xFF00, blue 0xFF
+        b[10] = static_cast<uint8_t>(b.size());
+        Put32(&b, 0x00336699);
+        ASSERT_EQ(Load(b), D3D_OK);
+        ExpectTexels(1, 1, {0xFF336699});
+    }
+}
+
+TEST_F(D3dx8Texture, PicturesDeclaringMoreThanTheirBytesHoldAreRefusedBeforeAllocating) {
+    Bytes tgaRaw = Tga(2, 8192, 8192, 32, 0x28, Bytes(100, 0));
+    Bytes tgaRle = Tga(10, 8192, 8192, 32, 0x28, Bytes(100, 0x7F));
+    Bytes dds = DdsHeader(8192, 8192, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    dds.resize(dds.size() + 100);
+    Bytes dxt = DdsHeader(8192, 8192, 0x4, MAKEFOURCC('D', 'X', 'T', '1'), 0, 0, 0, 0, 0);
+    dxt.resize(dxt.size() + 100);
+    Bytes bmp = Bmp(8192, 8192, 24, {}, Bytes(100, 0));
+    // A few hundred bytes of JPEG claiming 4099 x 12033 texels, and a PNG
+    // header claiming 8192 x 4096: both past what a texture may be.
+    Bytes jpg = DeclareJpegSize(MakeJpeg(8, 8), 4099, 12033);
+    Bytes png = MakePng(8, 8, PNG_COLOR_TYPE_RGB, Bytes(8 * 8 * 3, 77));
+    png[18] = 0x20;  // width 8192
+    png[22] = 0x10;  // height 4096
+    const std::pair<const char*, const Bytes*> cases[] = {
+        {"raw tga", &tgaRaw}, {"rle tga", &tgaRle}, {"dds", &dds}, {"dxt1", &dxt},
+        {"bmp", &bmp},        {"jpeg", &jpg},       {"png", &png},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        g_largestNew = 0;
+        g_countNew = true;
+        HRESULT hr = Load(*c.second);
+        g_countNew = false;
+        EXPECT_TRUE(FAILED(hr));
+        EXPECT_EQ(texture_, nullptr);
+        EXPECT_LT(g_largestNew, 1u << 20);
     }
 }
 

@@ -19,6 +19,11 @@ void PutU16(std::vector<BYTE>* b, size_t at, WORD v) {
     (*b)[at] = (BYTE)v;
     (*b)[at + 1] = (BYTE)(v >> 8);
 }
+void PutF32(std::vector<BYTE>* b, size_t at, float f) {
+    DWORD v;
+    std::memcpy(&v, &f, 4);
+    PutU32(b, at, v);
+}
 
 // Field offsets of a body written by BuildFhFile.
 struct FhLayout {
@@ -123,6 +128,11 @@ TEST_F(FishBodyTest, DamagedBodiesFail) {
         {"bone list index equal to N", [&](std::vector<BYTE>* b) { PutU16(b, L.lists + 2, 6); }},
         {"bone list index 0xFFFF", [&](std::vector<BYTE>* b) { PutU16(b, L.lists + 10, 0xFFFF); }},
         {"no attachment points", [&](std::vector<BYTE>* b) { b->resize(L.attachments); }},
+        {"NaN position", [&](std::vector<BYTE>* b) { PutF32(b, 4 + 32 * 2 + 8, std::nanf("")); }},
+        {"infinite normal", [&](std::vector<BYTE>* b) { PutF32(b, 4 + 32 * 5 + 12, INFINITY); }},
+        {"NaN bone origin", [&](std::vector<BYTE>* b) { PutF32(b, L.bones + 92 + 8 + 4 * 13, std::nanf("")); }},
+        {"infinite slice bound", [&](std::vector<BYTE>* b) { PutF32(b, L.bones + 4, -INFINITY); }},
+        {"NaN attachment point", [&](std::vector<BYTE>* b) { PutF32(b, L.attachments + 12 * 3 + 8, std::nanf("")); }},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = Bytes(d);

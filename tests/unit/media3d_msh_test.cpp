@@ -2,6 +2,7 @@
 // traces, the mesh cache, and release and reload around a device reset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -25,6 +26,11 @@ void PutU32(std::vector<BYTE>* b, size_t at, DWORD v) {
 void PutU16(std::vector<BYTE>* b, size_t at, WORD v) {
     (*b)[at] = (BYTE)v;
     (*b)[at + 1] = (BYTE)(v >> 8);
+}
+void PutF32(std::vector<BYTE>* b, size_t at, float f) {
+    DWORD v;
+    std::memcpy(&v, &f, 4);
+    PutU32(b, at, v);
 }
 
 // Layout of QuadBytes(2): header 16, 4 x 32 vertex bytes, count at 144,
@@ -100,6 +106,14 @@ TEST_F(MshTest, DamagedFilesFail) {
         {"index 0xFFFF", [](std::vector<BYTE>* b) { PutU16(b, kIdx0, 0xFFFF); }},
         {"texture name without terminator",
          [](std::vector<BYTE>* b) { std::memset(b->data() + kSubset1 + 72, 'a', 32); }},
+        // Vertex 1 starts at 48: x, y, z, then the normal at 60.
+        {"NaN position", [](std::vector<BYTE>* b) { PutF32(b, 48 + 4, std::nanf("")); }},
+        {"infinite normal", [](std::vector<BYTE>* b) { PutF32(b, 60 + 8, -INFINITY); }},
+        {"infinite rhw of a pre-transformed vertex",
+         [](std::vector<BYTE>* b) {
+             PutU32(b, 8, 0x104);  // XYZRHW | TEX1: the fourth float is rhw
+             PutF32(b, 48 + 12, INFINITY);
+         }},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = QuadBytes(2);
@@ -140,6 +154,10 @@ TEST_F(MshTest, WriterRefusesWhatTheLoaderRefuses) {
     EXPECT_FALSE(BuildMshFile(d, &out));
     d = Media3dQuadMesh(1);
     d.stride = 24;
+    EXPECT_FALSE(BuildMshFile(d, &out));
+    d = Media3dQuadMesh(1);
+    float nan = std::nanf("");
+    std::memcpy(d.vertexData.data() + 4, &nan, 4);
     EXPECT_FALSE(BuildMshFile(d, &out));
     EXPECT_TRUE(out.empty());
 }

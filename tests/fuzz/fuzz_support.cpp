@@ -1,0 +1,53 @@
+#include "tests/fuzz/fuzz_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string g_folder;
+
+void RemoveFolder() {
+    std::error_code error;
+    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, error);
+}
+
+}  // namespace
+
+const std::string& FuzzFolder() {
+    if (g_folder.empty()) {
+        // Memory-backed when the machine has it: every run writes a file.
+        struct stat st;
+        std::string base = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/kairomi_fuzz_XXXXXX";
+        if (!mkdtemp(&pattern[0])) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        g_folder = pattern + "/";
+        std::atexit(RemoveFolder);
+    }
+    return g_folder;
+}
+
+std::string FuzzWriteFile(const std::string& name, const uint8_t* data, size_t size) {
+    std::string path = FuzzFolder() + name;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || (size && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    return path;
+}
+
+D3dx8FakeDevice* FuzzDevice() {
+    static D3dx8FakeDevice* device = new D3dx8FakeDevice;  // lives for the run
+    device->log.clear();
+    return device;
+}
