@@ -120,7 +120,7 @@ Bytes MakePng(int w, int h, int colorType, const Bytes& pixels, bool interlace =
 }
 
 // A w x h RGB JPEG: the top half white, the bottom half pure red.
-Bytes MakeJpeg(int w, int h, bool arithmetic = false) {
+Bytes MakeJpeg(int w, int h, bool arithmetic = false, bool progressive = false) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -135,6 +135,7 @@ Bytes MakeJpeg(int w, int h, bool arithmetic = false) {
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
     c.arith_code = arithmetic ? TRUE : FALSE;
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(w * 3);
     while (c.next_scanline < c.image_height) {
@@ -144,6 +145,51 @@ Bytes MakeJpeg(int w, int h, bool arithmetic = false) {
             row[x * 3 + 1] = top ? 255 : 0;
             row[x * 3 + 2] = top ? 255 : 0;
         }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    free(mem);
+    return out;
+}
+
+// A grey progressive JPEG of 128 scans: the DC in two steps, then each AC
+// coefficient on its own in two steps.
+Bytes MakeManyScanJpeg() {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = 8;
+    c.image_height = 8;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    std::vector<jpeg_scan_info> scans;
+    auto add = [&](int ss, int se, int ah, int al) {
+        jpeg_scan_info scan{};
+        scan.comps_in_scan = 1;
+        scan.component_index[0] = 0;
+        scan.Ss = ss;
+        scan.Se = se;
+        scan.Ah = ah;
+        scan.Al = al;
+        scans.push_back(scan);
+    };
+    add(0, 0, 0, 1);
+    for (int k = 1; k < 64; ++k) add(k, k, 0, 1);
+    add(0, 0, 1, 0);
+    for (int k = 1; k < 64; ++k) add(k, k, 1, 0);
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(8, 100);
+    while (c.next_scanline < c.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }
@@ -398,6 +444,10 @@ TEST_F(D3dx8Texture, PngAndJpeg) {
     };
     EXPECT_TRUE(near(Tex()->Texel(3, 2), 0xFFFFFFFF)) << std::hex << Tex()->Texel(3, 2);
     EXPECT_TRUE(near(Tex()->Texel(12, 13), 0xFFFF0000)) << std::hex << Tex()->Texel(12, 13);
+
+    // Progressive: its scans stay within the scan limit.
+    ASSERT_EQ(Load(MakeJpeg(16, 16, false, true)), D3D_OK);
+    EXPECT_TRUE(near(Tex()->Texel(12, 13), 0xFFFF0000)) << std::hex << Tex()->Texel(12, 13);
 }
 
 TEST_F(D3dx8Texture, ColourKeyAndRequestedFormats) {
@@ -522,6 +572,8 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
     cases.push_back({"jpeg declaring 4096 x 4096 with 32 x 32 of data", DeclareJpegSize(jpg, 4096, 4096)});
     Bytes arithmetic = MakeJpeg(16, 16, true);
     cases.push_back({"arithmetic-coded jpeg", arithmetic});
+    // Every scan passes over the whole picture.
+    cases.push_back({"progressive jpeg of 128 scans", MakeManyScanJpeg()});
     cases.push_back({"noise", Bytes(300, 0xA5)});
 
     texture_->Release();
