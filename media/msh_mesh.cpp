@@ -71,22 +71,28 @@ bool ReadMeshFileImage(const char* path, BYTE** data, size_t* size) {
 }
 
 bool VertexGeometryFinite(const BYTE* vertices, DWORD count, DWORD stride, DWORD fvf) {
-    // Floats from the start of a vertex: x, y, z (and rhw or blend weights),
-    // then the normal.
-    DWORD floats = 0;
+    // x, y, z (and rhw) at the start of a vertex; the normal after the
+    // blend weights, which are not checked (the last may hold bone indices).
+    DWORD position = 0, weights = 0;
     switch (fvf & D3DFVF_POSITION_MASK) {
-        case D3DFVF_XYZ: floats = 3; break;
-        case D3DFVF_XYZRHW: floats = 4; break;
-        case 0: floats = 0; break;
-        default: floats = 3 + ((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZ) / 2; break;
+        case 0: break;
+        case D3DFVF_XYZ: position = 3; break;
+        case D3DFVF_XYZRHW: position = 4; break;
+        default:
+            position = 3;
+            weights = ((fvf & D3DFVF_POSITION_MASK) - D3DFVF_XYZRHW) / 2;
+            break;
     }
-    if (fvf & D3DFVF_NORMAL) floats += 3;
-    if ((uint64_t)floats * 4 > stride) return false;
+    DWORD normal = (fvf & D3DFVF_NORMAL) ? 4 * (position == 4 ? 4 : 3 + weights) : 0;
+    DWORD end = (fvf & D3DFVF_NORMAL) ? normal + 12 : 4 * position;
+    if (end > stride) return false;
     for (DWORD v = 0; v < count; ++v) {
         const BYTE* p = vertices + (size_t)v * stride;
-        for (DWORD k = 0; k < floats; ++k) {
+        for (DWORD k = 0; k < position; ++k)
             if (!std::isfinite(ReadFileF32(p + 4 * k))) return false;
-        }
+        if (fvf & D3DFVF_NORMAL)
+            for (DWORD k = 0; k < 3; ++k)
+                if (!std::isfinite(ReadFileF32(p + normal + 4 * k))) return false;
     }
     return true;
 }

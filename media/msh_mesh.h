@@ -54,7 +54,7 @@ struct MshImageView {
 // bytes. Returns false on any violation.
 bool ParseMshImage(const BYTE* data, size_t size, MshImageView* out);
 
-// True when the position (with its blend weights or rhw) and the normal of
+// True when the position (with its rhw) and the normal of
 // each of `count` vertices of this FVF, `stride` bytes apart, are finite
 // numbers. The caller has checked that the vertices lie inside the data.
 bool VertexGeometryFinite(const BYTE* vertices, DWORD count, DWORD stride, DWORD fvf);
