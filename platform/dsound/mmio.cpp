@@ -3,6 +3,7 @@
 // mmioAdvance describes, so readers that walk pchNext/pchEndRead work. Every
 // offset is checked against the bytes held.
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,6 +18,10 @@ struct MmioFile {
     MMIOINFO info;
     bool buffered = false;
 };
+
+// The largest offset a LONG holds (LONG is 32 bits; C's long may be wider,
+// so LONG_MAX is no bound here).
+constexpr long long kMaxOffset = INT32_MAX;
 
 MmioFile* FromHandle(HMMIO handle) { return reinterpret_cast<MmioFile*>(handle); }
 
@@ -94,7 +99,7 @@ HMMIO mmioOpenA(LPCSTR path, LPMMIOINFO info, DWORD flags) {
         delete f;
         return fail(MMIOERR_CANNOTOPEN);
     }
-    if (f->data.size() > static_cast<size_t>(LONG_MAX)) {
+    if (f->data.size() > static_cast<size_t>(kMaxOffset)) {
         delete f;
         return fail(MMIOERR_CANNOTOPEN);
     }
@@ -166,7 +171,7 @@ LONG mmioSeek(HMMIO handle, LONG offset, int origin) {
         default: return -1;
     }
     const long long target = base + offset;
-    if (target < 0 || target > LONG_MAX) return -1;
+    if (target < 0 || target > kMaxOffset) return -1;
     MoveTo(f, static_cast<LONG>(target));
     return static_cast<LONG>(target);
 }
@@ -255,7 +260,7 @@ MMRESULT mmioDescend(HMMIO handle, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT fl
         }
         // Chunks are padded to an even size.
         const long long next = dataOffset + size + (size & 1);
-        if (next > limit || next > LONG_MAX) return MMIOERR_CHUNKNOTFOUND;
+        if (next > limit || next > kMaxOffset) return MMIOERR_CHUNKNOTFOUND;
         MoveTo(f, static_cast<LONG>(next));
     }
 }
@@ -265,7 +270,7 @@ MMRESULT mmioAscend(HMMIO handle, LPMMCKINFO chunk, UINT) {
     if (!f) return MMSYSERR_INVALHANDLE;
     if (!chunk) return MMSYSERR_INVALPARAM;
     const long long end = static_cast<long long>(chunk->dwDataOffset) + chunk->cksize + (chunk->cksize & 1);
-    if (end > LONG_MAX) return MMIOERR_CANNOTSEEK;
+    if (end > kMaxOffset) return MMIOERR_CANNOTSEEK;
     MoveTo(f, static_cast<LONG>(end));
     return MMSYSERR_NOERROR;
 }

@@ -90,6 +90,10 @@ TEST(WaveSource, DamagedFilesFailCleanly) {
         {"short fmt", Riff("WAVE", Concat({Chunk("fmt ", Bytes(14, 0)), data}))},
         {"fmt cut off", Bytes(whole.begin(), whole.begin() + 12 + 8 + 10)},
         {"fmt claims past the end", Riff("WAVE", Concat({Chunk("fmt ", PcmFormat(1, 22050, 16), 4000), data}))},
+        // The end of the chunk lies past what a 32-bit offset holds (found by fuzzing: the
+        // position wrapped negative and the next read came from before the buffer).
+        {"fmt end past the offset range",
+         Riff("WAVE", Concat({Chunk("fmt ", PcmFormat(1, 22050, 16), 0x7FFFFFF3), data}))},
         {"extra size past fmt", Riff("WAVE", Concat({Chunk("fmt ", nonPcm), data}))},
         {"no data", Riff("WAVE", fmt)},
         {"data header cut off", Bytes(whole.begin(), whole.begin() + 12 + 24 + 5)},
