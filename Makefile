@@ -50,9 +50,9 @@ bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 # Every fuzz target for FUZZ_SECONDS each, seeded from the generated data
-# (built by `program`).
-# Built by clang in a folder of its own, so the test build is left alone;
-# the binaries are in $(FUZZ_BUILD)/bin. CI does not fuzz.
+# (which `program` builds). The targets are built by clang in a folder of
+# their own, so the test build is left alone; the binaries are in
+# $(FUZZ_BUILD)/bin. CI does not fuzz.
 fuzz: program
 	@tools/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
