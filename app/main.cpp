@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/application.h"
+#include "app/frame_pace.h"
 #include "app/main_window.h"
 #include "app/records.h"
 #include "app/save_data.h"
@@ -128,13 +129,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
             continue;
         }
         now = timeGetTime();
-        DWORD elapsed = now - lastFrameStart;
-        if ((double)elapsed > 1000.0 / FRAME_RATE) {
+        FramePace pace = PaceFrame(now, lastFrameStart);
+        if (pace.runFrame) {
             g_app.SetFps((int)CountFps());
             g_app.RunFrame();
             lastFrameStart = now;
         } else {
-            Sleep((DWORD)(1000.0 / FRAME_RATE) - elapsed);
+            Sleep(pace.sleepMs);
         }
     }
 }

@@ -45,6 +45,10 @@ UiSoundProbe::~UiSoundProbe() {
     PlatformSetSoundMixerOnly(false);
 }
 
+bool UiSoundProbe::Load(CSoundSet* other) const {
+    return ok_ && other->Init(nullptr, folder_.Path().c_str(), 1) == 1;
+}
+
 std::string UiSoundProbe::Take() {
     std::string out;
     for (int e = 0; e < kSoundEffectCount; ++e) {

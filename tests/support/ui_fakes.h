@@ -41,6 +41,8 @@ public:
     // The effects that are playing ("Hover", "Decide", ...), space-separated
     // in effect order; then every effect is stopped.
     std::string Take();
+    // Fills another set (an application's own) from the same waves.
+    bool Load(CSoundSet* other) const;
 
 private:
     soundtest::ScratchFolder folder_;

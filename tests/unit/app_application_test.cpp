@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "platform/win32.h"
+#include "tests/support/app_harness.h"
 #include "tests/support/device_fake_d3d8.h"
 
 namespace {
@@ -52,42 +53,8 @@ private:
     CallLog* log_;
 };
 
-// Takes every message waiting for this thread; true when WM_QUIT was among them.
-bool DrainQuit() {
-    bool quit = false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (msg.message == WM_QUIT) quit = true;
-    return quit;
-}
-
-// An application with its context filled as Create would, without a device.
-std::unique_ptr<CApplication> MakeApp() {
-    std::unique_ptr<CApplication> app(new CApplication);
-    SceneContext& c = app->m_sceneContext;
-    c.tank = &app->m_tank;
-    c.settings = &app->m_settings;
-    c.playState = &app->m_playState;
-    c.tankScene = &app->m_tankScene;
-    c.previousId = &app->m_previousId;
-    c.keyboard = &app->m_keyboard;
-    c.device = &app->m_renderDevice;
-    c.meshCacheA = &app->m_meshCacheA;
-    c.meshCacheB = &app->m_meshCacheB;
-    c.fishBodies = &app->m_fishBodies;
-    c.vertexBuffers1 = &app->m_vertexBuffers1;
-    c.vertexBuffers2 = &app->m_vertexBuffers2;
-    c.shaders = &app->m_shaders;
-    c.saveData = &app->m_saveData;
-    c.interfaceTextures = &app->m_interfaceTextures;
-    c.tankTextures = &app->m_tankTextures;
-    c.sound = &app->m_sound;
-    c.fadeOverlay = &app->m_fadeOverlay;
-    c.glyphText = &app->m_glyphText;
-    app->m_initialised = 1;
-    DrainQuit();
-    return app;
-}
+using apptest::DrainQuit;
+using apptest::MakeApp;
 
 FakeScene* Install(CApplication* app, CScene** slot, CallLog* log) {
     FakeScene* s = new FakeScene(log);
