@@ -5,6 +5,7 @@
 // tank record and the tank's bubbles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "aquarium/tank_scene.h"
@@ -28,7 +29,7 @@ struct ScreensWithTank : ::testing::Test {
         for (int& c : harness.tank.count) c = 0;
         for (int& r : harness.tank.rocks) r = -1;
         harness.tank.coins = 200;
-        harness.tank.aeration = 0;
+        harness.tank.aeration = 1;
         ASSERT_EQ(harness.CreateTank(), 1);
         tank = harness.Tank();
     }
@@ -109,7 +110,9 @@ TEST_F(ScreensWithTank, TheCareMenusFeedItemDropsFoodThatShowsAndSinks) {
     EXPECT_EQ(tank->m_food.IsIdle(), 0);
     ASSERT_GT(tank->m_food.CountAlive(), 0);
     const float top = tank->m_food.pellets[0].position.y;
-    const int after = WarmPixels(Draw());
+    std::vector<uint32_t> px = Draw();
+    const int after = WarmPixels(px);
+    { FILE* f = fopen("/tmp/i12p/food.ppm", "wb"); fprintf(f, "P6 640 480 255\n"); for (uint32_t c : px) { unsigned char b[3] = {(unsigned char)(c>>16), (unsigned char)(c>>8), (unsigned char)c}; fwrite(b,1,3,f);} fclose(f); }
     EXPECT_GT(after, before + 20) << "warm pixels before " << before << ", after " << after;
 
     Frames(1000);

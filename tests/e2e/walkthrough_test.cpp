@@ -1,0 +1,235 @@
+// The whole game played on the real program under the private X server, one
+// test per screen, each starting from the title: the tank view's care menu,
+// the shop, the tank setup, the encyclopedia and the settings. Every step is
+// checked on the screen: shapes, colours of the scene and numbers read by the
+// digit shapes of the generated sheets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "tests/support/digit_reader.h"
+#include "tests/support/walkthrough.h"
+
+namespace {
+
+class WalkthroughTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (E2eSession::DisplayName().empty()) GTEST_SKIP() << "no private X server";
+        ASSERT_TRUE(play.Begin()) << play.session.ErrorOutput();
+        ASSERT_TRUE(play.ToStartMenu()) << play.Keep("start_menu");
+        ASSERT_TRUE(play.ToTankView()) << play.Keep("tank_view");
+    }
+    void TearDown() override {
+        if (play.session.Running()) {
+            EXPECT_TRUE(play.QuitWithEscape()) << play.session.ErrorOutput();
+        }
+    }
+    // A pointer nudge: mouse input keeps the tank view's interface awake.
+    std::function<void()> Nudge() {
+        return [this] {
+            nudge = !nudge;
+            play.session.MoveTo(300 + (nudge ? 4 : 0), 300);
+        };
+    }
+    long Temperature(const E2eScreenshot& s) const {
+        return ReadDigitsByShape(s.rgb, s.width, 8, 266, 36, 288, 1, s.width / 640.0f);
+    }
+
+    Walkthrough play;
+    bool nudge = false;
+};
+
+// The message board's panel and its first text row.
+struct Box {
+    int x0, y0, x1, y1;
+};
+const Box kBoard = {145, 195, 495, 285};
+const Box kText = {190, 228, 480, 254};
+
+double MeanBlue(const E2eScreenshot& s, const Box& b) {
+    double sum = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) sum += s.At(x, y) & 0xff;
+    return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+// The board's white letters; bubbles behind the panel are darkened below this.
+int TextInk(const E2eScreenshot& s) { return (int)(s.ShareNear(kText.x0, kText.y0, kText.x1, kText.y1, 0xffffff, 55) *
+                                                   (kText.x1 - kText.x0) * (kText.y1 - kText.y0)); }
+
+// The water between the thermometer and the coin panel, above the sand
+// (the pellets start just below the surface).
+const int kWaterX0 = 60, kWaterX1 = 515, kWaterY1 = 330;
+
+TEST_F(WalkthroughTest, TankViewCareMenu) {
+    EXPECT_EQ(play.Coins(play.shot), 200);
+    const int before = CountNotBlue(play.shot, kWaterX0, 0, kWaterX1, kWaterY1, 30);
+
+    // Feed: pellets appear near the surface in their colours and sink.
+    ASSERT_TRUE(play.PickMenuEntry(0, ShowsCareMenu)) << play.Keep("care_menu");
+    play.session.Click(612, 98);
+    ASSERT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) { return CountNotBlue(s, kWaterX0, 0, kWaterX1, kWaterY1, 30) > before + 15; },
+        5000))
+        << play.Keep("feed");
+    const double fedAt = MeanRowNotBlue(play.shot, kWaterX0, 0, kWaterX1, kWaterY1, 30);
+    EXPECT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) { return MeanRowNotBlue(s, kWaterX0, 0, kWaterX1, kWaterY1, 30) > fedAt + 5; },
+        8000))
+        << "the pellets sink from row " << fedAt << "; " << play.Keep("pellets");
+
+    // Water change, then algae removal: the message board darkens the water
+    // behind it and writes the message of each, one after the other.
+    ASSERT_TRUE(play.PickMenuEntry(0, ShowsCareMenu)) << play.Keep("care_menu");
+    const double waterBlue = MeanBlue(play.shot, kBoard);
+    play.session.Click(612, 155);
+    ASSERT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) { return MeanBlue(s, kBoard) < waterBlue * 0.85 && TextInk(s) > 40; }, 8000))
+        << play.Keep("water_message");
+    const E2eScreenshot waterMessage = play.shot;
+    ASSERT_TRUE(play.PickMenuEntry(0, ShowsCareMenu)) << play.Keep("care_menu");
+    play.session.Click(612, 212);
+    EXPECT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) {
+            return TextInk(s) > 40 && MeanDifference(waterMessage, s, kText.x0, kText.y0, kText.x1, kText.y1) > 10;
+        },
+        8000))
+        << play.Keep("algae_message");
+
+    // The heater: the slider appears at 25 °C; its knob dragged to 30 °C,
+    // and the thermometer's number climbs after it.
+    ASSERT_TRUE(play.PickMenuEntry(0, ShowsCareMenu)) << play.Keep("care_menu");
+    play.session.Click(612, 269);
+    // The slider's translucent white panel over the water at the top.
+    ASSERT_TRUE(play.WaitFor(
+        [](const E2eScreenshot& s) {
+            double red = 0;
+            for (int y = 8; y < 30; ++y)
+                for (int x = 140; x < 400; ++x) red += s.At(x, y) >> 16 & 0xff;
+            return red / (22 * 260) > 125;
+        },
+        3000))
+        << play.Keep("slider");
+    EXPECT_EQ(Temperature(play.shot), 25);
+    play.Drag(272, 76, 330, 76);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Temperature(s) >= 26; }, 60000, Nudge()))
+        << "the water warms towards 30; shown " << Temperature(play.shot) << "; " << play.Keep("temperature");
+    EXPECT_LE(Temperature(play.shot), 30);
+}
+
+TEST_F(WalkthroughTest, Shop) {
+    ASSERT_TRUE(play.PickMenuEntry(1, ShowsShop)) << play.Keep("shop");
+    ASSERT_EQ(play.Coins(play.shot), 200);
+    // The clownfish's cell, its price, one more, confirm, yes.
+    play.session.Click(28, 326);
+    ASSERT_TRUE(play.WaitFor(
+        [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 300, 258, 345, 276, 2) == 30; }, 5000))
+        << play.Keep("detail");
+    play.session.Click(321, 323);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 170; }, 5000))
+        << "coins after one clownfish: " << play.Coins(play.shot) << "; " << play.Keep("bought");
+    EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1);
+    play.session.Click(40, 458);
+    play.session.Click(40, 458);
+    ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_shop");
+    EXPECT_EQ(play.Coins(play.shot), 170);
+
+    // The fish swims in the tank: its orange body in the blue water.
+    EXPECT_TRUE(play.WaitFor(
+        [](const E2eScreenshot& s) { return CountNotBlue(s, 60, 60, 580, 340, 60) > 30; }, 10000, Nudge()))
+        << play.Keep("fish");
+    // The count panel's clownfish row shows 1. Its tab takes a click once
+    // it has faded in, so the click waits until the tab stops changing.
+    E2eScreenshot previous = play.shot;
+    ASSERT_TRUE(play.WaitFor(
+        [&previous](const E2eScreenshot& s) {
+            bool settled = MeanDifference(previous, s, 75, 52, 125, 66) < 0.5 &&
+                           s.ShareNear(75, 52, 125, 66, 0xa0c8ec, 40) > 0.8;
+            previous = s;
+            return settled;
+        },
+        5000, Nudge()))
+        << play.Keep("count_tab");
+    play.session.Click(60, 58);
+    EXPECT_TRUE(play.WaitFor(
+        [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 46, 254, 68, 278, 1) == 1; }, 5000,
+        Nudge()))
+        << play.Keep("count_panel");
+}
+
+TEST_F(WalkthroughTest, TankSetup) {
+    E2eScreenshot tankBefore = play.shot;
+    ASSERT_TRUE(play.PickMenuEntry(2, ShowsTankSetup)) << play.Keep("setup");
+    // The rock tray, then its small rock B into the middle slot.
+    play.session.Click(28, 98);
+    // The tray's white panel, inside its frame, where the tank showed.
+    ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(138, 80, 150, 210, 0xffffff, 8) > 0.9; },
+                             5000))
+        << play.Keep("tray");
+    play.Drag(503, 143, 344, 337);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 160; }, 5000))
+        << "coins after rock B: " << play.Coins(play.shot) << "; " << play.Keep("rock");
+    play.session.Click(40, 458);
+    play.session.Click(40, 458);
+    ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_setup");
+    EXPECT_EQ(play.Coins(play.shot), 160);
+    // The rock stands on the sand in the middle of the tank.
+    EXPECT_GT(MeanDifference(tankBefore, play.shot, 280, 330, 380, 400), 30) << play.Keep("rock_in_tank");
+}
+
+TEST_F(WalkthroughTest, Encyclopedia) {
+    ASSERT_TRUE(play.PickMenuEntry(3, ShowsEncyclopedia)) << play.Keep("encyclopedia");
+    const E2eScreenshot first = play.shot;
+    // The species picture of each page.
+    auto other = [](const E2eScreenshot& a) {
+        return [&a](const E2eScreenshot& s) { return MeanDifference(a, s, 20, 112, 205, 248) > 8; };
+    };
+    auto same = [](const E2eScreenshot& a) {
+        return [&a](const E2eScreenshot& s) { return MeanDifference(a, s, 20, 112, 205, 248) < 2; };
+    };
+    play.session.Click(85, 435);  // next
+    ASSERT_TRUE(play.WaitFor(other(first), 5000)) << play.Keep("next");
+    const E2eScreenshot second = play.shot;
+    play.session.Click(38, 435);  // back
+    ASSERT_TRUE(play.WaitFor(same(first), 5000)) << play.Keep("back");
+    // Back again from the first page wraps to the last, and next returns.
+    play.session.Click(38, 435);
+    ASSERT_TRUE(play.WaitFor(other(first), 5000)) << play.Keep("wrap");
+    EXPECT_GT(MeanDifference(second, play.shot, 20, 112, 205, 248), 8) << "the last page is not the second";
+    play.session.Click(85, 435);
+    EXPECT_TRUE(play.WaitFor(same(first), 5000)) << play.Keep("wrap_back");
+}
+
+TEST_F(WalkthroughTest, Settings) {
+    ASSERT_TRUE(play.PickMenuEntry(4, ShowsSettings)) << play.Keep("settings");
+    // The music switch: its page, then OFF; its label no longer reads as
+    // the message board's "ON".
+    auto musicLabelDiffers = [](const E2eScreenshot& s) {
+        double sum = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 50; ++x) {
+                uint32_t a = s.At(60 + x, 88 + y), b = s.At(60 + x, 145 + y);
+                sum += std::abs((int)(a & 0xff) - (int)(b & 0xff));
+            }
+        return sum / 1000.0 > 4;
+    };
+    ASSERT_FALSE(musicLabelDiffers(play.shot)) << play.Keep("music_on");
+    play.session.Click(28, 155);
+    play.session.Click(142, 155);
+    EXPECT_TRUE(play.WaitFor(musicLabelDiffers, 5000)) << play.Keep("music_off");
+
+    // The display size list, 800 x 600: the window takes the new size.
+    play.session.Click(28, 269);
+    // The list's white page takes the tank's place.
+    ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(150, 150, 450, 380, 0xffffff, 8) > 0.8; },
+                             5000))
+        << play.Keep("mode_list");
+    play.session.Click(280, 135);
+    EXPECT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, 10000))
+        << "window " << play.shot.width << " x " << play.shot.height;
+}
+
+}  // namespace

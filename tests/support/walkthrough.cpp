@@ -1,0 +1,204 @@
+#include "tests/support/walkthrough.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/support/digit_reader.h"
+
+namespace {
+
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Pointer moves are paced a little, as a hand moves; screens are waited for.
+void Pause(int ms) {
+    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+}
+
+int R(uint32_t c) { return (int)(c >> 16 & 0xff); }
+int G(uint32_t c) { return (int)(c >> 8 & 0xff); }
+int B(uint32_t c) { return (int)(c & 0xff); }
+
+bool WhiteTopBand(const E2eScreenshot& s) { return s.ShareNear(0, 0, 500, 12, 0xffffff, 8) > 0.95; }
+
+// The menu-bar column x (its icons are 56 wide from x 584) and the centre
+// of entry i (57 apart from y 70).
+const int kMenuX = 612;
+int MenuEntryY(int entry) { return 98 + 57 * entry; }
+
+}  // namespace
+
+bool ShowsStartMenu(const E2eScreenshot& s) { return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9; }
+
+bool ShowsTankView(const E2eScreenshot& s) {
+    // Water behind, no white band, and the coin panel's number.
+    return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) < 0.5 && !WhiteTopBand(s) &&
+           ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, s.width / 640.0f) >= 0;
+}
+
+bool ShowsCareMenu(const E2eScreenshot& s) {
+    // The care column is shorter than the bar: water shows below its close
+    // button where the bar's settings icon sits; the feed icon is light, and
+    // the close button, which pops in last, is there.
+    uint32_t below = s.At(612, 340), feed = s.At(590, 100), close = s.At(600, 311);
+    return B(below) > R(below) + 40 && G(feed) > 150 && R(close) > 150 && G(close) > 90 && G(close) < 150;
+}
+
+bool ShowsShop(const E2eScreenshot& s) {
+    // The grid's locked cell is plain grey.
+    uint32_t locked = s.At(85, 90);
+    return WhiteTopBand(s) && std::abs(R(locked) - 213) < 12 && std::abs(G(locked) - 213) < 12 &&
+           std::abs(B(locked) - 213) < 12;
+}
+
+bool ShowsTankSetup(const E2eScreenshot& s) {
+    // The setup screen's menu bar is orange.
+    uint32_t plate = s.At(600, 269);
+    return WhiteTopBand(s) && R(plate) > 200 && G(plate) > 80 && G(plate) < 180 && B(plate) < 80;
+}
+
+bool ShowsEncyclopedia(const E2eScreenshot& s) {
+    // The description page is white where the other screens show the tank.
+    return WhiteTopBand(s) && s.ShareNear(215, 250, 575, 400, 0xffffff, 8) > 0.95;
+}
+
+bool ShowsSettings(const E2eScreenshot& s) {
+    // The settings' icons stand on purple plates.
+    uint32_t plate = s.At(8, 100);
+    return WhiteTopBand(s) && B(plate) > G(plate) + 40 && R(plate) > G(plate) + 25;
+}
+
+namespace {
+
+bool NotBlue(uint32_t c, int margin) { return B(c) + margin < std::max(R(c), G(c)); }
+
+}  // namespace
+
+int CountNotBlue(const E2eScreenshot& s, int x0, int y0, int x1, int y1, int margin) {
+    int n = 0;
+    for (int y = y0; y < y1 && y < s.height; ++y)
+        for (int x = x0; x < x1 && x < s.width; ++x) n += NotBlue(s.At(x, y), margin) ? 1 : 0;
+    return n;
+}
+
+double MeanRowNotBlue(const E2eScreenshot& s, int x0, int y0, int x1, int y1, int margin) {
+    long sum = 0, n = 0;
+    for (int y = y0; y < y1 && y < s.height; ++y)
+        for (int x = x0; x < x1 && x < s.width; ++x)
+            if (NotBlue(s.At(x, y), margin)) sum += y, ++n;
+    return n ? (double)sum / n : -1.0;
+}
+
+double MeanDifference(const E2eScreenshot& a, const E2eScreenshot& b, int x0, int y0, int x1, int y1) {
+    if (a.width != b.width || a.height != b.height) return 255.0;
+    double sum = 0;
+    long n = 0;
+    for (int y = y0; y < y1 && y < a.height; ++y)
+        for (int x = x0; x < x1 && x < a.width; ++x) {
+            uint32_t p = a.At(x, y), q = b.At(x, y);
+            sum += (std::abs(R(p) - R(q)) + std::abs(G(p) - G(q)) + std::abs(B(p) - B(q))) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+bool Walkthrough::Begin() {
+    if (!session.Start()) return false;
+    if (!session.WaitForWindow(15000)) return false;
+    int x, y;
+    return session.Geometry(&x, &y, &width, &height);
+}
+
+bool Walkthrough::WaitFor(const ScreenTest& shows, int timeoutMs, const std::function<void()>& between) {
+    long long end = NowMs() + timeoutMs;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (between) between();
+            Pause(100);
+        }
+        if (session.Screenshot(&shot) && shows(shot)) return true;
+        if (NowMs() > end || !session.Running()) return false;
+    }
+}
+
+bool Walkthrough::ToStartMenu() {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        session.Click(width / 2, height / 2);
+        if (WaitFor(ShowsStartMenu, 2500)) {
+            // The buttons fade in after the band; wait until they stop changing.
+            E2eScreenshot previous = shot;
+            return WaitFor(
+                [&previous](const E2eScreenshot& s) {
+                    bool still = MeanDifference(previous, s, 200, 180, 440, 300) < 0.5;
+                    previous = s;
+                    return still;
+                },
+                5000);
+        }
+    }
+    return false;
+}
+
+bool Walkthrough::ToTankView() {
+    // The start menu acts on the button the pointer last hovered.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        session.MoveTo(250, 190);
+        Pause(150);
+        session.MoveTo(300, 204);
+        Pause(200);
+        session.Click(302, 205);
+        if (WaitFor(ShowsTankView, 6000)) return true;
+    }
+    return false;
+}
+
+bool Walkthrough::PickMenuEntry(int entry, const ScreenTest& arrived) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // Into the column below the entries, which opens the bar, then up.
+        session.MoveTo(kMenuX, 420);
+        Pause(600);
+        session.MoveTo(kMenuX, MenuEntryY(entry) + 3);
+        Pause(300);
+        session.Click(kMenuX, MenuEntryY(entry));
+        if (WaitFor(arrived, 5000)) return true;
+    }
+    return false;
+}
+
+void Walkthrough::Drag(int fromX, int fromY, int toX, int toY) const {
+    session.MoveTo(fromX, fromY);
+    Pause(150);
+    E2eRun("xdotool mousedown 1");
+    Pause(150);
+    for (int step = 1; step <= 4; ++step) {
+        session.MoveTo(fromX + (toX - fromX) * step / 4, fromY + (toY - fromY) * step / 4);
+        Pause(80);
+    }
+    Pause(150);
+    E2eRun("xdotool mouseup 1");
+}
+
+bool Walkthrough::QuitWithEscape() {
+    session.Key("Escape");
+    // The exit overlay darkens its panel; then the second Esc ends.
+    WaitFor([](const E2eScreenshot& s) { return s.ShareNear(122, 152, 138, 185, 0xffffff, 60) < 0.5; }, 3000);
+    session.Key("Escape");
+    int code = -1;
+    return session.WaitForExit(10000, &code) && code == 0;
+}
+
+long Walkthrough::Coins(const E2eScreenshot& s) const {
+    return ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, s.width / 640.0f);
+}
+
+std::string Walkthrough::Keep(const char* name) const {
+    std::string path = std::string("walkthrough_") + name + ".ppm";
+    shot.SavePpm(path);
+    return path;
+}
