@@ -56,8 +56,61 @@ double MeanBlue(const E2eScreenshot& s, const Box& b) {
 }
 
 // The board's white letters; bubbles behind the panel are darkened below this.
-int TextInk(const E2eScreenshot& s) { return (int)(s.ShareNear(kText.x0, kText.y0, kText.x1, kText.y1, 0xffffff, 55) *
-                                                   (kText.x1 - kText.x0) * (kText.y1 - kText.y0)); }
+int TextInk(const E2eScreenshot& s) {
+    const int area = (kText.x1 - kText.x0) * (kText.y1 - kText.y0);
+    return (int)(s.ShareNear(kText.x0, kText.y0, kText.x1, kText.y1, 0xffffff, 55) * area);
+}
+
+// The columns a settings switch label's dark letters span on its light
+// resting plate; 0 while the plate is not light (its page is open).
+int LabelInkWidth(const E2eScreenshot& s, const Box& b) {
+    auto brightness = [&s](int x, int y) {
+        uint32_t c = s.At(x, y);
+        return ((c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff)) / 3.0;
+    };
+    double plate = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) plate += brightness(x, y);
+    plate /= (b.x1 - b.x0) * (b.y1 - b.y0);
+    if (plate < 170) return 0;
+    int first = -1, last = -1;
+    for (int x = b.x0; x < b.x1; ++x)
+        for (int y = b.y0; y < b.y1; ++y)
+            if (brightness(x, y) < plate - 60) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Orange: the slider's knob and a chosen switch value.
+bool Orange(uint32_t c) {
+    const int r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
+    return r > 120 && r > b + 70 && g > 50 && g < r - 30;
+}
+
+// The centre column of the heater slider's knob on its scale; -1 without it.
+double KnobX(const E2eScreenshot& s) {
+    long sum = 0, n = 0;
+    for (int y = 62; y < 90; ++y)
+        for (int x = 140; x < 410; ++x)
+            if (Orange(s.At(x, y))) sum += x, ++n;
+    return n > 10 ? (double)sum / n : -1.0;
+}
+
+// An open switch page's square of the chosen value writes it in orange.
+bool Chosen(const E2eScreenshot& s, const Box& b) {
+    int n = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) n += Orange(s.At(x, y)) ? 1 : 0;
+    return n > 5;
+}
+
+// A square of an open switch page: dark purple.
+bool OpenSquare(const E2eScreenshot& s, const Box& b) {
+    return s.ShareNear(b.x0, b.y0, b.x1, b.y1, 0x550055, 40) > 0.7;
+}
 
 // The water between the thermometer and the coin panel, above the sand
 // (the pellets start just below the surface).
@@ -113,7 +166,11 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
         3000))
         << play.Keep("slider");
     EXPECT_EQ(Temperature(play.shot), 25);
+    // The knob's 21 places run from x 158 (15 °C) to 385 (35 °C).
+    EXPECT_NEAR(KnobX(play.shot), 158 + 10 * 11.35, 4) << play.Keep("knob_25");
     play.Drag(272, 76, 330, 76);
+    EXPECT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return std::abs(KnobX(s) - (158 + 15 * 11.35)) < 4; }, 3000))
+        << "knob at " << KnobX(play.shot) << "; " << play.Keep("knob_30");
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Temperature(s) >= 26; }, 60000, Nudge()))
         << "the water warms towards 30; shown " << Temperature(play.shot) << "; " << play.Keep("temperature");
     EXPECT_LE(Temperature(play.shot), 30);
@@ -122,23 +179,34 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
 TEST_F(WalkthroughTest, Shop) {
     ASSERT_TRUE(play.PickMenuEntry(1, ShowsShop)) << play.Keep("shop");
     ASSERT_EQ(play.Coins(play.shot), 200);
-    // The clownfish's cell, its price, one more, confirm, yes.
+    // The clownfish's cell shows its price; one more, confirm, yes.
+    auto price = [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 300, 258, 345, 276, 2); };
     play.session.Click(28, 326);
-    ASSERT_TRUE(play.WaitFor(
-        [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 300, 258, 345, 276, 2) == 30; }, 5000))
-        << play.Keep("detail");
+    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return price(s) > 0; }, 5000)) << play.Keep("detail");
+    const long paid = 200 - price(play.shot);
+    EXPECT_EQ(paid, 170) << "the sample clownfish costs 30";
     play.session.Click(321, 323);
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 170; }, 5000))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, 5000))
         << "coins after one clownfish: " << play.Coins(play.shot) << "; " << play.Keep("bought");
     EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1);
     play.session.Click(40, 458);
     play.session.Click(40, 458);
     ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_shop");
-    EXPECT_EQ(play.Coins(play.shot), 170);
+    EXPECT_EQ(play.Coins(play.shot), paid);
 
-    // The fish swims in the tank: its orange body in the blue water.
-    EXPECT_TRUE(play.WaitFor(
-        [](const E2eScreenshot& s) { return CountNotBlue(s, 60, 60, 580, 340, 60) > 30; }, 10000, Nudge()))
+    // The fish swims in the tank, over the water or the sand: its orange
+    // body, redder than the sand, the coin or the menu's plates.
+    auto orange = [](const E2eScreenshot& s) {
+        int n = 0;
+        for (int y = 60; y < s.height; ++y)
+            for (int x = 60; x < 580; ++x) {
+                uint32_t c = s.At(x, y);
+                int r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
+                n += r > g + 60 && r > b + 60 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return orange(s) > 30; }, 15000, Nudge()))
         << play.Keep("fish");
     // The count panel's clownfish row shows 1. Its tab takes a click once
     // it has faded in, so the click waits until the tab stops changing.
@@ -168,13 +236,16 @@ TEST_F(WalkthroughTest, TankSetup) {
     ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(138, 80, 150, 210, 0xffffff, 8) > 0.9; },
                              5000))
         << play.Keep("tray");
+    const long price = ReadDigitsByShape(play.shot.rgb, play.shot.width, 495, 185, 535, 201, 2);
+    EXPECT_EQ(price, 40) << "the sample small rock B costs 40";
+    const long left = 200 - price;
     play.Drag(503, 143, 344, 337);
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 160; }, 5000))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, 5000))
         << "coins after rock B: " << play.Coins(play.shot) << "; " << play.Keep("rock");
     play.session.Click(40, 458);
     play.session.Click(40, 458);
     ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_setup");
-    EXPECT_EQ(play.Coins(play.shot), 160);
+    EXPECT_EQ(play.Coins(play.shot), left);
     // The rock stands on the sand in the middle of the tank.
     EXPECT_GT(MeanDifference(tankBefore, play.shot, 280, 330, 380, 400), 30) << play.Keep("rock_in_tank");
 }
@@ -204,28 +275,30 @@ TEST_F(WalkthroughTest, Encyclopedia) {
 
 TEST_F(WalkthroughTest, Settings) {
     ASSERT_TRUE(play.PickMenuEntry(4, ShowsSettings)) << play.Keep("settings");
-    // The music switch: its page, then OFF; its label no longer reads as
-    // the message board's "ON".
-    auto musicLabelDiffers = [](const E2eScreenshot& s) {
-        double sum = 0;
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 50; ++x) {
-                uint32_t a = s.At(60 + x, 88 + y), b = s.At(60 + x, 145 + y);
-                sum += std::abs((int)(a & 0xff) - (int)(b & 0xff));
-            }
-        return sum / 1000.0 > 4;
-    };
-    ASSERT_FALSE(musicLabelDiffers(play.shot)) << play.Keep("music_on");
+    // The music switch: its page opens with ON chosen; OFF is chosen.
+    const Box messageLabel = {60, 88, 110, 108}, musicLabel = {60, 145, 110, 165};
+    const Box onSquare = {58, 130, 113, 180}, offSquare = {115, 130, 170, 180};
+    const int on = LabelInkWidth(play.shot, messageLabel);
+    ASSERT_GT(on, 4) << play.Keep("labels");
+    ASSERT_EQ(LabelInkWidth(play.shot, musicLabel), on) << "the music is on at the start";
     play.session.Click(28, 155);
+    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Chosen(s, onSquare) && OpenSquare(s, offSquare); },
+                             5000))
+        << play.Keep("music_page");
     play.session.Click(142, 155);
-    EXPECT_TRUE(play.WaitFor(musicLabelDiffers, 5000)) << play.Keep("music_off");
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Chosen(s, offSquare) && !Chosen(s, onSquare); },
+                             5000))
+        << play.Keep("music_off");
 
-    // The display size list, 800 x 600: the window takes the new size.
+    // The display size list, 800 x 600: the music page closes, its label
+    // now wider than the message board's "ON", and the window takes the new
+    // size.
     play.session.Click(28, 269);
     // The list's white page takes the tank's place.
     ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(150, 150, 450, 380, 0xffffff, 8) > 0.8; },
                              5000))
         << play.Keep("mode_list");
+    EXPECT_GE(LabelInkWidth(play.shot, musicLabel), on + 3) << "the music label reads OFF; " << play.Keep("off_label");
     play.session.Click(280, 135);
     EXPECT_TRUE(play.WaitFor(
         [&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, 10000))

@@ -185,9 +185,18 @@ void Walkthrough::Drag(int fromX, int fromY, int toX, int toY) const {
 }
 
 bool Walkthrough::QuitWithEscape() {
+    E2eScreenshot before;
+    if (!session.Screenshot(&before)) return false;
     session.Key("Escape");
-    // The exit overlay darkens its panel; then the second Esc ends.
-    WaitFor([](const E2eScreenshot& s) { return s.ShareNear(122, 152, 138, 185, 0xffffff, 60) < 0.5; }, 3000);
+    // The exit overlay puts its panel and text over the screen (x 120 to
+    // 520, y 150 to 330 of the layout); then the second Esc ends.
+    const float sx = before.width / 640.0f, sy = before.height / 480.0f;
+    if (!WaitFor(
+            [&](const E2eScreenshot& s) {
+                return MeanDifference(before, s, (int)(120 * sx), (int)(150 * sy), (int)(520 * sx), (int)(330 * sy)) > 8;
+            },
+            5000))
+        return false;
     session.Key("Escape");
     int code = -1;
     return session.WaitForExit(10000, &code) && code == 0;
