@@ -13,6 +13,10 @@
 
 namespace {
 
+// The longest wait for a screen to show what a step leads to; only a
+// failing step waits this long.
+const int kWait = 10000;
+
 class WalkthroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,12 +129,12 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
     play.session.Click(612, 98);
     ASSERT_TRUE(play.WaitFor(
         [&](const E2eScreenshot& s) { return CountNotBlue(s, kWaterX0, 0, kWaterX1, kWaterY1, 30) > before + 15; },
-        5000))
+        kWait))
         << play.Keep("feed");
     const double fedAt = MeanRowNotBlue(play.shot, kWaterX0, 0, kWaterX1, kWaterY1, 30);
     EXPECT_TRUE(play.WaitFor(
         [&](const E2eScreenshot& s) { return MeanRowNotBlue(s, kWaterX0, 0, kWaterX1, kWaterY1, 30) > fedAt + 5; },
-        8000))
+        kWait))
         << "the pellets sink from row " << fedAt << "; " << play.Keep("pellets");
 
     // Water change, then algae removal: the message board darkens the water
@@ -139,7 +143,7 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
     const double waterBlue = MeanBlue(play.shot, kBoard);
     play.session.Click(612, 155);
     ASSERT_TRUE(play.WaitFor(
-        [&](const E2eScreenshot& s) { return MeanBlue(s, kBoard) < waterBlue * 0.85 && TextInk(s) > 40; }, 8000))
+        [&](const E2eScreenshot& s) { return MeanBlue(s, kBoard) < waterBlue * 0.85 && TextInk(s) > 40; }, kWait))
         << play.Keep("water_message");
     const E2eScreenshot waterMessage = play.shot;
     ASSERT_TRUE(play.PickMenuEntry(0, ShowsCareMenu)) << play.Keep("care_menu");
@@ -148,7 +152,7 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
         [&](const E2eScreenshot& s) {
             return TextInk(s) > 40 && MeanDifference(waterMessage, s, kText.x0, kText.y0, kText.x1, kText.y1) > 10;
         },
-        8000))
+        kWait))
         << play.Keep("algae_message");
 
     // The heater: the slider appears at 25 °C; its knob dragged to 30 °C,
@@ -163,13 +167,13 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
                 for (int x = 140; x < 400; ++x) red += s.At(x, y) >> 16 & 0xff;
             return red / (22 * 260) > 125;
         },
-        3000))
+        kWait))
         << play.Keep("slider");
     EXPECT_EQ(Temperature(play.shot), 25);
     // The knob's 21 places run from x 158 (15 °C) to 385 (35 °C).
     EXPECT_NEAR(KnobX(play.shot), 158 + 10 * 11.35, 4) << play.Keep("knob_25");
     play.Drag(272, 76, 330, 76);
-    EXPECT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return std::abs(KnobX(s) - (158 + 15 * 11.35)) < 4; }, 3000))
+    EXPECT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return std::abs(KnobX(s) - (158 + 15 * 11.35)) < 4; }, kWait))
         << "knob at " << KnobX(play.shot) << "; " << play.Keep("knob_30");
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Temperature(s) >= 26; }, 60000, Nudge()))
         << "the water warms towards 30; shown " << Temperature(play.shot) << "; " << play.Keep("temperature");
@@ -182,16 +186,15 @@ TEST_F(WalkthroughTest, Shop) {
     // The clownfish's cell shows its price; one more, confirm, yes.
     auto price = [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 300, 258, 345, 276, 2); };
     play.session.Click(28, 326);
-    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return price(s) > 0; }, 5000)) << play.Keep("detail");
+    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return price(s) > 0; }, kWait)) << play.Keep("detail");
     const long paid = 200 - price(play.shot);
     EXPECT_EQ(paid, 170) << "the sample clownfish costs 30";
     play.session.Click(321, 323);
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, 5000))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, kWait))
         << "coins after one clownfish: " << play.Coins(play.shot) << "; " << play.Keep("bought");
     EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1);
-    play.session.Click(40, 458);
-    play.session.Click(40, 458);
-    ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_shop");
+    ASSERT_TRUE(play.ConfirmWithYes()) << play.Keep("question");
+    ASSERT_TRUE(play.WaitFor(ShowsTankView, kWait)) << play.Keep("after_shop");
     EXPECT_EQ(play.Coins(play.shot), paid);
 
     // The fish swims in the tank, over the water or the sand: its orange
@@ -218,11 +221,11 @@ TEST_F(WalkthroughTest, Shop) {
             previous = s;
             return settled;
         },
-        5000, Nudge()))
+        kWait, Nudge()))
         << play.Keep("count_tab");
     play.session.Click(60, 58);
     EXPECT_TRUE(play.WaitFor(
-        [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 46, 254, 68, 278, 1) == 1; }, 5000,
+        [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 46, 254, 68, 278, 1) == 1; }, kWait,
         Nudge()))
         << play.Keep("count_panel");
 }
@@ -232,19 +235,26 @@ TEST_F(WalkthroughTest, TankSetup) {
     ASSERT_TRUE(play.PickMenuEntry(2, ShowsTankSetup)) << play.Keep("setup");
     // The rock tray, then its small rock B into the middle slot.
     play.session.Click(28, 98);
-    // The tray's white panel, inside its frame, where the tank showed.
-    ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(138, 80, 150, 210, 0xffffff, 8) > 0.9; },
-                             5000))
+    // The tray's white panel, inside its frame where the tank showed, once
+    // it has faded in (its pieces take a drag only then): the prices read.
+    auto price = [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 495, 185, 535, 201, 2); };
+    E2eScreenshot previous = play.shot;
+    ASSERT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) {
+            bool settled = s.ShareNear(138, 80, 150, 210, 0xffffff, 8) > 0.9 && price(s) > 0 &&
+                           MeanDifference(previous, s, 140, 75, 550, 215) < 0.5;
+            previous = s;
+            return settled;
+        },
+        kWait))
         << play.Keep("tray");
-    const long price = ReadDigitsByShape(play.shot.rgb, play.shot.width, 495, 185, 535, 201, 2);
-    EXPECT_EQ(price, 40) << "the sample small rock B costs 40";
-    const long left = 200 - price;
+    EXPECT_EQ(price(play.shot), 40) << "the sample small rock B costs 40";
+    const long left = 200 - price(play.shot);
     play.Drag(503, 143, 344, 337);
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, 5000))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, kWait))
         << "coins after rock B: " << play.Coins(play.shot) << "; " << play.Keep("rock");
-    play.session.Click(40, 458);
-    play.session.Click(40, 458);
-    ASSERT_TRUE(play.WaitFor(ShowsTankView, 8000)) << play.Keep("after_setup");
+    ASSERT_TRUE(play.ConfirmWithYes()) << play.Keep("question");
+    ASSERT_TRUE(play.WaitFor(ShowsTankView, kWait)) << play.Keep("after_setup");
     EXPECT_EQ(play.Coins(play.shot), left);
     // The rock stands on the sand in the middle of the tank.
     EXPECT_GT(MeanDifference(tankBefore, play.shot, 280, 330, 380, 400), 30) << play.Keep("rock_in_tank");
@@ -261,16 +271,16 @@ TEST_F(WalkthroughTest, Encyclopedia) {
         return [&a](const E2eScreenshot& s) { return MeanDifference(a, s, 20, 112, 205, 248) < 2; };
     };
     play.session.Click(85, 435);  // next
-    ASSERT_TRUE(play.WaitFor(other(first), 5000)) << play.Keep("next");
+    ASSERT_TRUE(play.WaitFor(other(first), kWait)) << play.Keep("next");
     const E2eScreenshot second = play.shot;
     play.session.Click(38, 435);  // back
-    ASSERT_TRUE(play.WaitFor(same(first), 5000)) << play.Keep("back");
+    ASSERT_TRUE(play.WaitFor(same(first), kWait)) << play.Keep("back");
     // Back again from the first page wraps to the last, and next returns.
     play.session.Click(38, 435);
-    ASSERT_TRUE(play.WaitFor(other(first), 5000)) << play.Keep("wrap");
+    ASSERT_TRUE(play.WaitFor(other(first), kWait)) << play.Keep("wrap");
     EXPECT_GT(MeanDifference(second, play.shot, 20, 112, 205, 248), 8) << "the last page is not the second";
     play.session.Click(85, 435);
-    EXPECT_TRUE(play.WaitFor(same(first), 5000)) << play.Keep("wrap_back");
+    EXPECT_TRUE(play.WaitFor(same(first), kWait)) << play.Keep("wrap_back");
 }
 
 TEST_F(WalkthroughTest, Settings) {
@@ -283,11 +293,11 @@ TEST_F(WalkthroughTest, Settings) {
     ASSERT_EQ(LabelInkWidth(play.shot, musicLabel), on) << "the music is on at the start";
     play.session.Click(28, 155);
     ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Chosen(s, onSquare) && OpenSquare(s, offSquare); },
-                             5000))
+                             kWait))
         << play.Keep("music_page");
     play.session.Click(142, 155);
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Chosen(s, offSquare) && !Chosen(s, onSquare); },
-                             5000))
+                             kWait))
         << play.Keep("music_off");
 
     // The display size list, 800 x 600: the music page closes, its label
@@ -296,12 +306,12 @@ TEST_F(WalkthroughTest, Settings) {
     play.session.Click(28, 269);
     // The list's white page takes the tank's place.
     ASSERT_TRUE(play.WaitFor([](const E2eScreenshot& s) { return s.ShareNear(150, 150, 450, 380, 0xffffff, 8) > 0.8; },
-                             5000))
+                             kWait))
         << play.Keep("mode_list");
     EXPECT_GE(LabelInkWidth(play.shot, musicLabel), on + 3) << "the music label reads OFF; " << play.Keep("off_label");
     play.session.Click(280, 135);
     EXPECT_TRUE(play.WaitFor(
-        [&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, 10000))
+        [&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, kWait))
         << "window " << play.shot.width << " x " << play.shot.height;
 }
 

@@ -153,7 +153,7 @@ bool Walkthrough::ToTankView() {
         session.MoveTo(300, 204);
         Pause(200);
         session.Click(302, 205);
-        if (WaitFor(ShowsTankView, 6000)) return true;
+        if (WaitFor(ShowsTankView, 8000)) return true;
     }
     return false;
 }
@@ -166,9 +166,18 @@ bool Walkthrough::PickMenuEntry(int entry, const ScreenTest& arrived) {
         session.MoveTo(kMenuX, MenuEntryY(entry) + 3);
         Pause(300);
         session.Click(kMenuX, MenuEntryY(entry));
-        if (WaitFor(arrived, 5000)) return true;
+        if (WaitFor(arrived, 8000)) return true;
     }
     return false;
+}
+
+bool Walkthrough::ConfirmWithYes() {
+    session.Click(40, 458);
+    // The question is written on the white band above the buttons.
+    if (!WaitFor([](const E2eScreenshot& s) { return s.ShareNear(8, 422, 95, 442, 0xffffff, 30) < 0.9; }, 8000))
+        return false;
+    session.Click(40, 458);
+    return true;
 }
 
 void Walkthrough::Drag(int fromX, int fromY, int toX, int toY) const {

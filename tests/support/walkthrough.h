@@ -28,6 +28,9 @@ public:
     // 0..4 until `arrived` shows; a pick made while the bar still pops in is
     // repeated, as a player would.
     bool PickMenuEntry(int entry, const ScreenTest& arrived);
+    // The shop's and the tank setup's confirm button, then, once the
+    // question shows above it, YES in the same place.
+    bool ConfirmWithYes();
     // Presses at `from`, moves in a few steps to `to` and releases there.
     void Drag(int fromX, int fromY, int toX, int toY) const;
     // Esc twice: the exit overlay, then the end; true when the program
