@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override {
         if (play.session.Running()) {
-            EXPECT_TRUE(play.QuitWithEscape()) << play.session.ErrorOutput();
+            EXPECT_TRUE(play.QuitWithEscape()) << play.session.ErrorOutput() << play.Keep("quit");
         }
     }
     // A pointer nudge: mouse input keeps the tank view's interface awake.
@@ -121,7 +121,8 @@ bool OpenSquare(const E2eScreenshot& s, const Box& b) {
 const int kWaterX0 = 60, kWaterX1 = 515, kWaterY1 = 330;
 
 TEST_F(WalkthroughTest, TankViewCareMenu) {
-    EXPECT_EQ(play.Coins(play.shot), 200);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 200; }, kWait))
+        << "a new tank's coins: " << play.Coins(play.shot) << "; " << play.Keep("coins");
     const int before = CountNotBlue(play.shot, kWaterX0, 0, kWaterX1, kWaterY1, 30);
 
     // Feed: pellets appear near the surface in their colours and sink.
@@ -169,7 +170,8 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
         },
         kWait))
         << play.Keep("slider");
-    EXPECT_EQ(Temperature(play.shot), 25);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Temperature(s) == 25; }, kWait, Nudge()))
+        << "shown " << Temperature(play.shot) << "; " << play.Keep("temperature_25");
     // The knob's 21 places run from x 158 (15 °C) to 385 (35 °C).
     EXPECT_NEAR(KnobX(play.shot), 158 + 10 * 11.35, 4) << play.Keep("knob_25");
     play.Drag(272, 76, 330, 76);
@@ -177,7 +179,7 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
         << "knob at " << KnobX(play.shot) << "; " << play.Keep("knob_30");
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return Temperature(s) >= 26; }, 60000, Nudge()))
         << "the water warms towards 30; shown " << Temperature(play.shot) << "; " << play.Keep("temperature");
-    EXPECT_LE(Temperature(play.shot), 30);
+    EXPECT_LE(Temperature(play.shot), 30) << play.Keep("temperature_30");
 }
 
 TEST_F(WalkthroughTest, Shop) {
@@ -192,10 +194,12 @@ TEST_F(WalkthroughTest, Shop) {
     play.session.Click(321, 323);
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, kWait))
         << "coins after one clownfish: " << play.Coins(play.shot) << "; " << play.Keep("bought");
-    EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1);
+    EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1)
+        << play.Keep("count_digit");
     ASSERT_TRUE(play.ConfirmWithYes()) << play.Keep("question");
     ASSERT_TRUE(play.WaitFor(ShowsTankView, kWait)) << play.Keep("after_shop");
-    EXPECT_EQ(play.Coins(play.shot), paid);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, kWait))
+        << "coins in the tank view: " << play.Coins(play.shot) << "; " << play.Keep("coins_after_shop");
 
     // The fish swims in the tank, over the water or the sand: its orange
     // body, redder than the sand, the coin or the menu's plates.
@@ -255,7 +259,8 @@ TEST_F(WalkthroughTest, TankSetup) {
         << "coins after rock B: " << play.Coins(play.shot) << "; " << play.Keep("rock");
     ASSERT_TRUE(play.ConfirmWithYes()) << play.Keep("question");
     ASSERT_TRUE(play.WaitFor(ShowsTankView, kWait)) << play.Keep("after_setup");
-    EXPECT_EQ(play.Coins(play.shot), left);
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, kWait))
+        << "coins in the tank view: " << play.Coins(play.shot) << "; " << play.Keep("coins_after_setup");
     // The rock stands on the sand in the middle of the tank.
     EXPECT_GT(MeanDifference(tankBefore, play.shot, 280, 330, 380, 400), 30) << play.Keep("rock_in_tank");
 }
