@@ -315,9 +315,14 @@ TEST_F(WalkthroughTest, Settings) {
         << play.Keep("mode_list");
     EXPECT_GE(LabelInkWidth(play.shot, musicLabel), on + 3) << "the music label reads OFF; " << play.Keep("off_label");
     play.session.Click(280, 135);
-    EXPECT_TRUE(play.WaitFor(
-        [&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, kWait))
+    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return s.width == 800 && s.height == 600; }, kWait))
         << "window " << play.shot.width << " x " << play.shot.height;
+    // The interface is drawn again at the new size: the white band across
+    // the top and the coins, scaled.
+    EXPECT_TRUE(play.WaitFor(
+        [&](const E2eScreenshot& s) { return s.ShareNear(0, 0, 625, 15, 0xffffff, 8) > 0.95 && play.Coins(s) == 200; },
+        kWait))
+        << play.Keep("800x600");
 }
 
 }  // namespace

@@ -212,7 +212,9 @@ bool Walkthrough::QuitWithEscape() {
 }
 
 long Walkthrough::Coins(const E2eScreenshot& s) const {
-    return ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, s.width / 640.0f);
+    // The interface is laid out for 640 x 480 and scaled to the window.
+    const float sx = s.width / 640.0f, sy = s.height / 480.0f;
+    return ReadDigitsByShape(s.rgb, s.width, (int)(560 * sx), (int)(20 * sy), (int)(630 * sx), (int)(55 * sy), 0, sx);
 }
 
 std::string Walkthrough::Keep(const char* name) const {

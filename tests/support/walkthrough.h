@@ -36,7 +36,8 @@ public:
     // Esc twice: the exit overlay, then the end; true when the program
     // ended with status 0.
     bool QuitWithEscape();
-    // The coins in the top right panel; -1 when none can be read.
+    // The coins in the top right panel, at any window size; -1 when none
+    // can be read.
     long Coins(const E2eScreenshot& s) const;
     // Saves the last screenshot beside the test's output, for a failure.
     std::string Keep(const char* name) const;
