@@ -184,21 +184,22 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
 
 TEST_F(WalkthroughTest, Shop) {
     ASSERT_TRUE(play.PickMenuEntry(1, ShowsShop)) << play.Keep("shop");
-    ASSERT_EQ(play.Coins(play.shot), 200);
+    ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 200; }, kWait))
+        << play.Keep("shop_coins");
     // The clownfish's cell shows its price; one more, confirm, yes.
     auto price = [](const E2eScreenshot& s) { return ReadDigitsByShape(s.rgb, s.width, 300, 258, 345, 276, 2); };
     play.session.Click(28, 326);
     ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return price(s) > 0; }, kWait)) << play.Keep("detail");
-    const long paid = 200 - price(play.shot);
-    EXPECT_EQ(paid, 170) << "the sample clownfish costs 30";
+    const long left = 200 - price(play.shot);
+    EXPECT_EQ(left, 170) << "the sample clownfish costs 30";
     play.session.Click(321, 323);
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, kWait))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, kWait))
         << "coins after one clownfish: " << play.Coins(play.shot) << "; " << play.Keep("bought");
     EXPECT_EQ(ReadDigitsByShape(play.shot.rgb, play.shot.width, 240, 290, 300, 360, kBigDigitFont), 1)
         << play.Keep("count_digit");
     ASSERT_TRUE(play.ConfirmWithYes()) << play.Keep("question");
     ASSERT_TRUE(play.WaitFor(ShowsTankView, kWait)) << play.Keep("after_shop");
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == paid; }, kWait))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, kWait))
         << "coins in the tank view: " << play.Coins(play.shot) << "; " << play.Keep("coins_after_shop");
 
     // The fish swims in the tank, over the water or the sand: its orange
