@@ -139,9 +139,10 @@ TEST_F(ScreensWithTank, AClownfishBoughtInTheShopSwimsInTheTank) {
 TEST_F(ScreensWithTank, ARockPieceDroppedInASlotReachesTheRockSetAndAChoiceTheBubbles) {
     ASSERT_NO_FATAL_FAILURE(Enter<CTankSetupScene>());
     ASSERT_EQ(tank->m_rockSet.GetKind(1), -1);
-    ASSERT_EQ(tank->m_airStoneBubbles.IsActive(), 0);
+    ASSERT_EQ(tank->m_outletBubbles.IsActive(), 0);
 
-    // The air stone: the record and the tank's bubbles change at once.
+    // The second aeration device, the outlet: the record and the tank's
+    // bubbles change at once.
     Click(28, 98);  // the tray toggle
     Frames(600);
     Click(85, 155);
