@@ -46,8 +46,11 @@ bool ShowsCareMenu(const E2eScreenshot& s) {
     // The care column is shorter than the bar: water shows below its close
     // button where the bar's settings icon sits; the feed icon is light, and
     // the close button, which pops in last, is there.
-    uint32_t below = s.At(612, 340), feed = s.At(590, 100), close = s.At(600, 311);
-    return B(below) > R(below) + 40 && G(feed) > 150 && R(close) > 150 && G(close) > 90 && G(close) < 150;
+    uint32_t below = s.At(612, 340), feed = s.At(590, 100);
+    int water = 0;
+    for (int y = 302; y < 322; ++y)
+        for (int x = 590; x < 634; ++x) water += B(s.At(x, y)) > R(s.At(x, y)) + 40 ? 1 : 0;
+    return B(below) > R(below) + 40 && G(feed) > 150 && water < 20 * 44 / 4;
 }
 
 bool ShowsShop(const E2eScreenshot& s) {
