@@ -25,6 +25,7 @@ protected:
         ASSERT_TRUE(play.ToStartMenu()) << play.Keep("start_menu");
         ASSERT_TRUE(play.ToTankView()) << play.Keep("tank_view");
     }
+    // Every screen's walk ends as a player ends the game: Esc, Esc.
     void TearDown() override {
         if (play.session.Running()) {
             EXPECT_TRUE(play.QuitWithEscape()) << play.session.ErrorOutput() << play.Keep("quit");
@@ -324,6 +325,9 @@ TEST_F(WalkthroughTest, Settings) {
         [&](const E2eScreenshot& s) { return s.ShareNear(0, 0, 625, 15, 0xffffff, 8) > 0.95 && play.Coins(s) == 200; },
         kWait))
         << play.Keep("800x600");
+
+    // Esc, Esc: the exit overlay at the new size, then the end with status 0.
+    EXPECT_TRUE(play.QuitWithEscape()) << play.Keep("quit_800x600");
 }
 
 }  // namespace
