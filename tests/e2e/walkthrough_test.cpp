@@ -1,15 +1,18 @@
-// The whole game played on the real program under the private X server, one
-// test per screen, each starting from the title: the tank view's care menu,
-// the shop, the tank setup, the encyclopedia and the settings. Every step is
-// checked on the screen: shapes, colours of the scene and numbers read by the
-// digit shapes of the generated sheets.
+// The whole game played on the real program under the private X server,
+// without a window manager and with one, one test per screen, each starting
+// from the title: the tank view's care menu, the shop, the tank setup, the
+// encyclopedia and the settings. Every step is checked on the screen: shapes,
+// colours of the scene and numbers read by the digit shapes of the generated
+// sheets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "tests/support/digit_reader.h"
 #include "tests/support/walkthrough.h"
+#include "tests/support/window_manager.h"
 
 namespace {
 
@@ -17,10 +20,14 @@ namespace {
 // failing step waits this long.
 const int kWait = 10000;
 
-class WalkthroughTest : public ::testing::Test {
+// The parameter: whether a window manager runs on the display.
+class WalkthroughTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (E2eSession::DisplayName().empty()) GTEST_SKIP() << "no private X server";
+        if (GetParam()) {
+            ASSERT_TRUE(manager.Start()) << "openbox did not start";
+        }
         ASSERT_TRUE(play.Begin()) << play.session.ErrorOutput();
         ASSERT_TRUE(play.ToStartMenu()) << play.Keep("start_menu");
         ASSERT_TRUE(play.ToTankView()) << play.Keep("tank_view");
@@ -42,6 +49,7 @@ protected:
         return ReadDigitsByShape(s.rgb, s.width, 8, 266, 36, 288, 1, s.width / 640.0f);
     }
 
+    E2eWindowManager manager;  // declared first: it outlives the program
     Walkthrough play;
     bool nudge = false;
 };
@@ -121,7 +129,7 @@ bool OpenSquare(const E2eScreenshot& s, const Box& b) {
 // (the pellets start just below the surface).
 const int kWaterX0 = 60, kWaterX1 = 515, kWaterY1 = 330;
 
-TEST_F(WalkthroughTest, TankViewCareMenu) {
+TEST_P(WalkthroughTest, TankViewCareMenu) {
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 200; }, kWait))
         << "a new tank's coins: " << play.Coins(play.shot) << "; " << play.Keep("coins");
     const int before = CountNotBlue(play.shot, kWaterX0, 0, kWaterX1, kWaterY1, 30);
@@ -183,7 +191,7 @@ TEST_F(WalkthroughTest, TankViewCareMenu) {
     EXPECT_LE(Temperature(play.shot), 30) << play.Keep("temperature_30");
 }
 
-TEST_F(WalkthroughTest, Shop) {
+TEST_P(WalkthroughTest, Shop) {
     ASSERT_TRUE(play.PickMenuEntry(1, ShowsShop)) << play.Keep("shop");
     ASSERT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == 200; }, kWait))
         << play.Keep("shop_coins");
@@ -236,7 +244,7 @@ TEST_F(WalkthroughTest, Shop) {
         << play.Keep("count_panel");
 }
 
-TEST_F(WalkthroughTest, TankSetup) {
+TEST_P(WalkthroughTest, TankSetup) {
     E2eScreenshot tankBefore = play.shot;
     ASSERT_TRUE(play.PickMenuEntry(2, ShowsTankSetup)) << play.Keep("setup");
     // The rock tray, then its small rock B into the middle slot.
@@ -267,7 +275,7 @@ TEST_F(WalkthroughTest, TankSetup) {
     EXPECT_GT(MeanDifference(tankBefore, play.shot, 280, 330, 380, 400), 30) << play.Keep("rock_in_tank");
 }
 
-TEST_F(WalkthroughTest, Encyclopedia) {
+TEST_P(WalkthroughTest, Encyclopedia) {
     ASSERT_TRUE(play.PickMenuEntry(3, ShowsEncyclopedia)) << play.Keep("encyclopedia");
     const E2eScreenshot first = play.shot;
     // The species picture of each page.
@@ -290,7 +298,7 @@ TEST_F(WalkthroughTest, Encyclopedia) {
     EXPECT_TRUE(play.WaitFor(same(first), kWait)) << play.Keep("wrap_back");
 }
 
-TEST_F(WalkthroughTest, Settings) {
+TEST_P(WalkthroughTest, Settings) {
     ASSERT_TRUE(play.PickMenuEntry(4, ShowsSettings)) << play.Keep("settings");
     // The music switch: its page opens with ON chosen; OFF is chosen.
     const Box messageLabel = {60, 88, 110, 108}, musicLabel = {60, 145, 110, 165};
@@ -329,5 +337,9 @@ TEST_F(WalkthroughTest, Settings) {
     // Esc, Esc: the exit overlay at the new size, then the end with status 0.
     EXPECT_TRUE(play.QuitWithEscape()) << play.Keep("quit_800x600");
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WalkthroughTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "WithWindowManager" : "WithoutWindowManager");
+});
 
 }  // namespace

@@ -174,17 +174,24 @@ bool E2eSession::WaitForWindow(int timeoutMs) {
 
 bool E2eSession::Geometry(int* x, int* y, int* width, int* height) const {
     if (m_window.empty()) return false;
-    std::string out = E2eRun("xdotool getwindowgeometry --shell " + m_window + " 2>/dev/null");
-    int found = 0;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.rfind("X=", 0) == 0) *x = std::atoi(line.c_str() + 2), ++found;
-        if (line.rfind("Y=", 0) == 0) *y = std::atoi(line.c_str() + 2), ++found;
-        if (line.rfind("WIDTH=", 0) == 0) *width = std::atoi(line.c_str() + 6), ++found;
-        if (line.rfind("HEIGHT=", 0) == 0) *height = std::atoi(line.c_str() + 7), ++found;
-    }
-    return found == 4;
+    // The client area's place on the root window, asked of the server: under
+    // a window manager the window sits inside the manager's frame, whose
+    // offset a position relative to the parent would leave out.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window window = (Window)std::strtoul(m_window.c_str(), nullptr, 10);
+    XWindowAttributes attributes;
+    Window child;
+    int rootX = 0, rootY = 0;
+    bool ok = XGetWindowAttributes(display, window, &attributes) &&
+              XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child);
+    XCloseDisplay(display);
+    if (!ok) return false;
+    *x = rootX;
+    *y = rootY;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
 }
 
 bool E2eSession::Screenshot(E2eScreenshot* out) const {
