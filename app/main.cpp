@@ -4,13 +4,21 @@
 #include <cstring>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/frame_pace.h"
 #include "app/main_window.h"
 #include "app/records.h"
 #include "app/save_data.h"
 #include "device/frame_clock.h"
 #include "device/render_device.h"
+#include "platform/foreign_window.h"
 #include "platform/win32.h"
+
+namespace {
+// The mode the command line chose and, for the preview, the chooser's window.
+int g_startMode = kModeApplication;
+HWND g_startParent = nullptr;
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
     // 1. One instance: a second start brings the first window to the front.
@@ -94,8 +102,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
         return 1;
     }
 
-    // 7. The application.
-    int created = g_app.Create(window, instance, kModeApplication, nullptr);
+    // 7. The application, in the mode the command line chose.
+    int created = g_app.Create(window, instance, g_startMode, g_startParent);
     if (created == kCreateFailed) {
         g_app.Shutdown();
         ShowWindow(window, SW_HIDE);
@@ -140,4 +148,25 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
     }
 }
 
-int main() { return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL); }
+int main(int argc, char** argv) {
+    // The command line only picks the mode; help and mistakes end here,
+    // before any window opens.
+    CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
+    if (commandLine.action == kCommandHelp) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
+    if (commandLine.action == kCommandError) {
+        std::fprintf(stderr, "kairomi: %s\n%s", commandLine.error.c_str(), CommandLineUsage());
+        return 2;
+    }
+    g_startMode = commandLine.mode;
+    if (g_startMode == kModeSaverPreview) {
+        g_startParent = platform::WrapForeignWindow(commandLine.window);
+        if (!g_startParent) {
+            std::fprintf(stderr, "kairomi: cannot show the preview in the window 0x%lx\n", commandLine.window);
+            return 2;
+        }
+    }
+    return WinMain(GetModuleHandleA(nullptr), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+}

@@ -66,6 +66,8 @@ bool DrawToWindow(HWND window, int x, int y, int width, int height, const Uint32
         top = w->parent;
         w = platform::win32::Lookup(top);
     }
+    if (w && w->kind == platform::win32::WindowKind::Foreign)
+        return platform::win32::DrawToForeignWindow(w, origin.x + x, origin.y + y, width, height, pixels, pitchPixels);
     if (!w || !w->sdl || !w->gl) return false;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();

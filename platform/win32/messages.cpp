@@ -202,6 +202,7 @@ void Pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) TranslateSdlEvent(event);
     }
+    ServeForeignWindows();
 }
 
 // Waits a little for SDL events (or simply sleeps without SDL), so a blocked

@@ -1,6 +1,7 @@
 // Shared state of the Win32 half of the layer. Only win32/*.cpp include it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ bool VideoReady();
 std::string VideoDriverName();
 
 // ---- windows ----
-enum class WindowKind { TopLevel, Child, Proxy };
+// Foreign: a window of another program, wrapped as a parent for children.
+enum class WindowKind { TopLevel, Child, Proxy, Foreign };
 
 struct Window {
     HWND handle = nullptr;
@@ -67,6 +69,8 @@ struct Window {
     int proxyFd = -1;     // a proxy's connection to the other process
 };
 
+// Gives the window a new handle and enters it in the table.
+Window* InsertWindow(std::unique_ptr<Window> window);
 // The live window behind a handle, or null.
 Window* Lookup(HWND handle);
 Window* LookupSdl(Uint32 sdlWindowId);
@@ -107,6 +111,16 @@ void ForgetWindow(HWND handle);  // clears activation, capture and focus
 // The display's focus and minimise events for a top-level window.
 void OnDisplayFocus(HWND handle, bool gained, Uint32 timestamp);
 void OnDisplayMinimized(HWND handle, bool minimized);
+
+// ---- windows of other programs ----
+// Destroys those that went away and marks the children of exposed ones for
+// painting; called with every message pump.
+void ServeForeignWindows();
+void ForeignClientSize(HWND handle, int* width, int* height);
+// Copies ARGB rows to (x, y) of the foreign window's client area.
+bool DrawToForeignWindow(Window* window, int x, int y, int width, int height, const Uint32* pixels, int pitchPixels);
+// Ends the watch and SDL's hold; the window itself stays its program's.
+void ReleaseForeignWindow(Window* window);
 
 // ---- messages ----
 void PostToQueue(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

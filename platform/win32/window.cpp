@@ -146,6 +146,8 @@ void RawClientSize(const Window* w, int* width, int* height) {
     } else if (w->kind == WindowKind::Child) {
         *width = w->childRect.right - w->childRect.left;
         *height = w->childRect.bottom - w->childRect.top;
+    } else if (w->kind == WindowKind::Foreign) {
+        ForeignClientSize(w->handle, width, height);
     }
 }
 
@@ -164,6 +166,8 @@ Window* TopLevelOf(Window* w, int* offsetX, int* offsetY) {
 }
 
 }  // namespace
+
+Window* InsertWindow(std::unique_ptr<Window> window) { return AddWindow(std::move(window)); }
 
 // ---------------------------------------------------------------------------
 // SDL start-up
@@ -584,6 +588,7 @@ BOOL DestroyWindow(HWND window) {
     if (!w) return TRUE;
     w32::ForgetWindow(window);
     w32::PurgeQueue(window);
+    if (w->kind == WindowKind::Foreign) w32::ReleaseForeignWindow(w);
     if (w->kind == WindowKind::TopLevel) {
         w32::InstanceStopListening(window);
         if (w->gl) {
@@ -622,6 +627,7 @@ BOOL ShowWindow(HWND window, int command) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    if (w->kind == WindowKind::Foreign) return TRUE;  // another program's to show or hide
     if (w->kind == WindowKind::Proxy) {
         if (command != SW_RESTORE) return FALSE;
         return w32::InstanceCommand(w->proxyFd, w32::kCommandRestore) == 1;
@@ -769,7 +775,7 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     Window* w = Lookup(window);
-    if (!w || w->kind == WindowKind::Proxy) {
+    if (!w || w->kind == WindowKind::Proxy || w->kind == WindowKind::Foreign) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
