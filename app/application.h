@@ -52,6 +52,9 @@ public:
     void Shutdown();
     void SetFps(int frames);
     int IsActive() const { return m_applicationActive; }
+    // The time-scale dialog, modeless and owned by the main window; nothing
+    // in the program opens it. Returns the dialog, or null.
+    HWND ShowTimeScaleDialog();
 
     // Input, activation and device events of the main window.
     void OnLButtonDown(HWND window, int x, int y, DWORD keys);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/application.h"
 #include "device/frame_clock.h"
 #include "platform/dialogs.h"
 #include "resources/dialogs.h"
@@ -197,4 +198,11 @@ INT_PTR CALLBACK TimeScaleDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) 
     }
     default: return FALSE;
     }
+}
+
+HWND CApplication::ShowTimeScaleDialog() {
+    RegisterDialogResources();
+    HWND dialog = CreateDialogParamA(m_instance, MAKEINTRESOURCEA(kDialogTimeScale), m_window, TimeScaleDialogProc, 0);
+    if (dialog) ShowWindow(dialog, SW_SHOW);
+    return dialog;
 }

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/saver_dialog.h"
 #include "device/frame_clock.h"
 #include "platform/dialogs.h"
@@ -161,6 +163,36 @@ TEST_F(SaverDialogTest, TimeScaleDialogKeepsTheFactorBetweenOneAndAThousand) {
     EXPECT_TRUE(Has(dump, "dialog 102 control 1027 edit enabled=1 text=\"40\"")) << dump;
     EXPECT_TRUE(Has(dump, "dialog 102 control 1028 updown enabled=1 text=\"Spin1\"")) << dump;
     EXPECT_FALSE(Has(dump, "still open")) << dump;
+    SetTimeScale(1.0f);
+}
+
+TEST_F(SaverDialogTest, ApplicationOpensTheTimeScaleDialogModelessOverItsWindow) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "TimeScaleOwner";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND window = CreateWindowExA(0, "TimeScaleOwner", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::unique_ptr<CApplication> app(new CApplication);
+    app->m_window = window;
+    SetTimeScale(12.0f);
+    HWND dialog = app->ShowTimeScaleDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetParent(dialog), window);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    char text[16] = {};
+    GetDlgItemTextA(dialog, kIdTimeScaleEdit, text, sizeof(text));
+    EXPECT_STREQ(text, "12");
+    // Modeless: the program goes on, and typing sets the factor at once.
+    SetDlgItemTextA(dialog, kIdTimeScaleEdit, "300");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kIdTimeScaleEdit, EN_CHANGE), 0);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 300.0f);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindow(window));
+    app->m_window = nullptr;
+    DestroyWindow(window);
+    UnregisterClassA("TimeScaleOwner", nullptr);
     SetTimeScale(1.0f);
 }
 
