@@ -7,8 +7,9 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build program run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build program run test test-sanitize bench fuzz install clean
 
 all: build
 
@@ -45,6 +46,11 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && PLATFORM_NONINTERACTIVE=1 SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '^unit_'
+
+# The program, its data, desktop entries and icon under PREFIX (see README).
+install: program
+	cmake --build $(BUILD) -j $(JOBS) --target desktop_icons
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

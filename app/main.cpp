@@ -12,6 +12,7 @@
 #include "device/frame_clock.h"
 #include "device/render_device.h"
 #include "platform/foreign_window.h"
+#include "resources/app_icon.h"
 #include "platform/win32.h"
 
 namespace {
@@ -66,6 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
         windowClass.cbClsExtra = 0;
         windowClass.cbWndExtra = 0;
         windowClass.hInstance = instance;
+        RegisterIconResources();  // what the module's resources hold on Windows
         windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(169));
         windowClass.hCursor = nullptr;
         windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);

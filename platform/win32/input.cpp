@@ -287,15 +287,6 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return reinterpret_cast<HCURSOR>(object);
 }
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-    // Windows here carry the desktop's default icon; the program's icon
-    // resource is not loaded, and the class works without one.
-    (void)instance;
-    (void)name;
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
-}
-
 HWND SetCapture(HWND window) {
     HWND previous = w32::CaptureWindow();
     w32::Window* w = w32::Lookup(window);

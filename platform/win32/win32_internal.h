@@ -112,6 +112,10 @@ void ForgetWindow(HWND handle);  // clears activation, capture and focus
 void OnDisplayFocus(HWND handle, bool gained, Uint32 timestamp);
 void OnDisplayMinimized(HWND handle, bool minimized);
 
+// ---- icons ----
+// Gives a top-level window its class's icon (an icon of LoadIconA).
+void ApplyClassIcon(SDL_Window* window, HICON icon);
+
 // ---- windows of other programs ----
 // Destroys those that went away and marks the children of exposed ones for
 // painting; called with every message pump.

@@ -529,6 +529,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             return nullptr;
         }
         if (exStyle & WS_EX_TOPMOST) SDL_SetWindowAlwaysOnTop(window->sdl, SDL_TRUE);
+        w32::ApplyClassIcon(window->sdl, cls->second.info.hIcon);
     }
 
     Window* w = w32::AddWindow(std::move(window));
