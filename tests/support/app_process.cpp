@@ -22,7 +22,16 @@ long NowMs() {
 }  // namespace
 
 AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& env, int timeoutMs) {
+    return RunAppProcess(program, {}, env, timeoutMs);
+}
+
+AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, int timeoutMs) {
     AppProcessResult result;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return result;
     pid_t pid = fork();
@@ -41,7 +50,7 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
             else
                 setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
-        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);

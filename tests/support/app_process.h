@@ -15,6 +15,9 @@ struct AppProcessResult {
 
 // `env` entries are "NAME=value" to set or "NAME" to remove.
 AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& env, int timeoutMs);
+// The same with arguments after the program's name.
+AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, int timeoutMs);
 
 // A fresh folder under /tmp; empty on failure.
 std::string AppMakeTempFolder(const char* prefix);

@@ -126,6 +126,10 @@ std::string E2eSession::DisplayName() {
 
 pid_t E2eSession::Launch(const std::string& errorFile) {
     std::string program = m_program.empty() ? std::string(KAIROMI_BIN_DIR) + "/kairomi" : m_program;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : m_args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_DATA_HOME", (m_folder + "/data").c_str(), 1);
@@ -134,8 +138,8 @@ pid_t E2eSession::Launch(const std::string& errorFile) {
         for (const std::string& e : m_env) putenv(const_cast<char*>(e.c_str()));
         FILE* err = fopen(errorFile.c_str(), "a");
         if (err) dup2(fileno(err), 2);
-        if (chdir(KAIROMI_BIN_DIR) != 0) _exit(126);
-        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        if (chdir(m_program.empty() ? KAIROMI_BIN_DIR : m_folder.c_str()) != 0) _exit(126);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     return pid;

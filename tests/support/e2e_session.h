@@ -34,13 +34,18 @@ public:
     // Starts build/bin/kairomi. `env` entries are "NAME=value" added to the
     // program's environment. Returns false when the program cannot be run.
     bool Start(const std::vector<std::string>& env = {});
-    // Another copy of the program to start instead of build/bin/kairomi.
+    // Arguments for the program, and another copy of it to start instead of
+    // build/bin/kairomi (that one runs in the session's folder, so only its
+    // own place can find its data).
+    void SetArguments(const std::vector<std::string>& args) { m_args = args; }
     void SetProgram(const std::string& path) { m_program = path; }
     // Starts a second instance with the same folders; its pid is returned.
     pid_t StartAnother();
 
     // Waits until the program's window is mapped; false at the time limit.
     bool WaitForWindow(int timeoutMs);
+    // The X id of the window WaitForWindow found, empty before.
+    const std::string& WindowId() const { return m_window; }
     // The client area in root-window pixels.
     bool Geometry(int* x, int* y, int* width, int* height) const;
 
@@ -68,7 +73,8 @@ private:
     pid_t m_pid;
     std::string m_folder;  // XDG_DATA_HOME, XDG_RUNTIME_DIR and the stderr file
     std::vector<std::string> m_env;
-    std::string m_program;
+    std::vector<std::string> m_args;
+    std::string m_program;  // empty: build/bin/kairomi
     std::string m_window;  // X window id
     long long m_startTime;
     int m_startMs;

@@ -1,0 +1,323 @@
+// Every start-up mode reached from the command line of the real program on
+// the private X server: the screensaver over the whole screen (with and
+// without a window manager), its settings dialog, the preview inside a
+// window of another program (this test's own), and bad command lines.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/app_process.h"
+#include "tests/support/e2e_session.h"
+
+namespace {
+
+long long NowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+void SleepMs(int ms) {
+    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+}
+
+double Brightness(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    long n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2) {
+            uint32_t c = shot.At(x, y);
+            sum += ((c >> 16 & 0xff) + (c >> 8 & 0xff) + (c & 0xff)) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+// A small window manager (openbox) on the private server for as long as the
+// object lives; Running() once it has announced itself on the root window.
+class WindowManager {
+public:
+    explicit WindowManager(Display* display) : m_display(display) {
+        m_pid = fork();
+        if (m_pid == 0) {
+            FILE* quiet = fopen("/dev/null", "w");
+            if (quiet) {
+                dup2(fileno(quiet), 1);
+                dup2(fileno(quiet), 2);
+            }
+            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
+            _exit(127);
+        }
+        Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+        for (long long end = NowMs() + 10000; m_pid > 0 && NowMs() < end && !m_running; SleepMs(50)) {
+            Atom type;
+            int format;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, XA_WINDOW, &type,
+                                   &format, &count, &after, &data) == Success && data) {
+                m_running = count == 1;
+                XFree(data);
+            }
+        }
+    }
+    ~WindowManager() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        // The announcement goes with it, so the next start sees a bare server.
+        XDeleteProperty(m_display, DefaultRootWindow(m_display),
+                        XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False));
+        XSync(m_display, False);
+    }
+    bool Running() const { return m_running; }
+
+private:
+    Display* m_display;
+    pid_t m_pid = -1;
+    bool m_running = false;
+};
+
+class SaverModesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (E2eSession::DisplayName().empty()) GTEST_SKIP() << "no private X server";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        folder = AppMakeTempFolder("kairomi_saver_modes");
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override {
+        if (display) XCloseDisplay(display);
+        AppRemoveFolder(folder);
+    }
+
+    // Runs the program to its end with the private server, its own folders
+    // and no user for the dialogs.
+    AppProcessResult Run(const std::vector<std::string>& args) {
+        return RunAppProcess(std::string(KAIROMI_BIN_DIR) + "/kairomi", args,
+                             {"DISPLAY=" + E2eSession::DisplayName(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                              "PLATFORM_NONINTERACTIVE=1", "XDG_DATA_HOME=" + folder, "XDG_RUNTIME_DIR=" + folder},
+                             20000);
+    }
+
+    // The sizes of the windows that were mapped on the root while `run` ran.
+    std::vector<std::pair<int, int>> MappedWhile(const std::function<void()>& run) {
+        Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, True);
+        run();
+        XSync(display, False);
+        std::map<Window, std::pair<int, int>> created;
+        std::vector<std::pair<int, int>> mapped;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify)
+                created[event.xcreatewindow.window] = {event.xcreatewindow.width, event.xcreatewindow.height};
+            if (event.type == MapNotify && created.count(event.xmap.window)) mapped.push_back(created[event.xmap.window]);
+        }
+        XSelectInput(display, root, NoEventMask);
+        return mapped;
+    }
+
+    Display* display = nullptr;
+    std::string folder;
+};
+
+TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
+    const int screenWidth = XDisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = XDisplayHeight(display, DefaultScreen(display));
+    struct Case {
+        const char* name;
+        bool windowManager;
+        bool keys;  // ended by two key presses instead of a move and a click
+    };
+    const Case cases[] = {{"no window manager, mouse", false, false},
+                          {"openbox, mouse", true, false},
+                          {"no window manager, keys", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<WindowManager> manager;
+        if (c.windowManager) {
+            manager.reset(new WindowManager(display));
+            ASSERT_TRUE(manager->Running()) << "openbox did not start";
+        }
+        // The pointer rests where the saver starts; it must move away from there.
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 5, 5);
+        XSync(display, False);
+        E2eSession session;
+        session.SetArguments({"--screensaver"});
+        ASSERT_TRUE(session.Start());
+        ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
+
+        // The tank shows over the whole screen: water and sand in every part.
+        int x = -1, y = -1, width = 0, height = 0;
+        E2eScreenshot shot;
+        bool covered = false;
+        for (long long end = NowMs() + 15000; NowMs() < end && !covered; SleepMs(200)) {
+            if (!session.Geometry(&x, &y, &width, &height) || x != 0 || y != 0 || width != screenWidth ||
+                height != screenHeight || !session.Screenshot(&shot))
+                continue;
+            covered = true;
+            for (int part = 0; part < 4; ++part) {
+                int px = (part % 2) * width / 2, py = (part / 2) * height / 2;
+                covered = covered && Brightness(shot, px, py, px + width / 2, py + height / 2) > 40;
+            }
+        }
+        ASSERT_TRUE(covered) << "window at " << x << "," << y << " " << width << "x" << height << "\n"
+                             << session.ErrorOutput();
+
+        // The first input only asks to end (nothing changes on the screen);
+        // the next press ends the program.
+        if (c.keys) {
+            session.Key("space");
+        } else {
+            session.MoveTo(200, 160);
+            session.MoveTo(320, 240);
+        }
+        SleepMs(400);
+        EXPECT_TRUE(session.Running());
+        int code = -1;
+        EXPECT_FALSE(session.WaitForExit(200, &code)) << "the first input only asks";
+        if (c.keys) {
+            session.Key("a");
+        } else {
+            session.Click(320, 240);
+        }
+        ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
+        EXPECT_EQ(code, 0);
+    }
+}
+
+TEST_F(SaverModesTest, SettingsDialogListsItsControlsWithoutAMainWindow) {
+    const std::vector<std::vector<std::string>> starts = {
+        {"--screensaver-settings"}, {"/c"}, {"/c:4660"}, {"--screensaver-settings", "--parent", "0x1234"}};
+    for (const auto& args : starts) {
+        SCOPED_TRACE(args[0]);
+        AppProcessResult result;
+        auto mapped = MappedWhile([&] { result = Run(args); });
+        ASSERT_TRUE(result.started);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("dialog 160 \"スクリーンセーバ設定\""), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("dialog 160 control 1035 combobox enabled=1 selection=1"), std::string::npos);
+        EXPECT_NE(result.output.find("dialog 160 control 1064 radio enabled=0"), std::string::npos);
+        EXPECT_NE(result.output.find("dialog 160 control 1082 radio enabled=1 checked=1 text=\"ON\""),
+                  std::string::npos);
+        EXPECT_NE(result.output.find("dialog 160: pressing 1032"), std::string::npos);
+        // The dialog showed; the main window (640 x 480) never did.
+        EXPECT_EQ(mapped.size(), 1u);
+        for (const auto& size : mapped) EXPECT_NE(size, std::make_pair(640, 480));
+    }
+}
+
+TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
+    SDL_Surface* loaded = SDL_LoadBMP((std::string(KAIROMI_DATA_DIR) + "sv.bmp").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_GE(picture->w, 152);
+    ASSERT_GE(picture->h, 112);
+
+    // A plain window as a screensaver chooser would hand over.
+    const unsigned long background = 0x404040;
+    Window chooser = XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 40, 320, 240, 0, 0, background);
+    XSelectInput(display, chooser, ExposureMask);
+    XMapWindow(display, chooser);
+    XSync(display, False);
+
+    E2eSession session;
+    session.SetArguments({"--screensaver-preview", std::to_string(chooser)});
+    ASSERT_TRUE(session.Start());
+
+    // Waits for the picture's top-left 152 x 112 pixels at the window's
+    // top-left corner, and the window's own background beside them.
+    double inside = 0, beside = 0;
+    for (long long end = NowMs() + 15000; NowMs() < end && (inside < 0.98 || beside < 0.99); SleepMs(150)) {
+        XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
+        if (!image) continue;
+        long same = 0, plain = 0, n = 0;
+        for (int y = 0; y < 112; ++y)
+            for (int x = 0; x < 152; ++x) {
+                uint32_t want = ((const uint32_t*)((const uint8_t*)picture->pixels + y * picture->pitch))[x];
+                unsigned long got = XGetPixel(image, x, y);
+                int close = 1;
+                for (int shift : {0, 8, 16})
+                    close &= std::abs((int)(got >> shift & 0xff) - (int)(want >> shift & 0xff)) <= 8;
+                same += close;
+            }
+        for (int y = 0; y < 240; y += 4)
+            for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+        for (int y = 120; y < 240; y += 4)
+            for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+        XDestroyImage(image);
+        inside = same / (152.0 * 112.0);
+        beside = n ? (double)plain / n : 0;
+    }
+    SDL_FreeSurface(picture);
+    EXPECT_GE(inside, 0.98) << session.ErrorOutput();
+    EXPECT_GE(beside, 0.99);
+    EXPECT_TRUE(session.Running());
+
+    // The chooser's window goes: the preview ends, quietly.
+    XDestroyWindow(display, chooser);
+    XSync(display, False);
+    int code = -1;
+    ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
+    // A window that existed once and is gone now.
+    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    XSync(display, False);
+    char goneId[32];
+    std::snprintf(goneId, sizeof(goneId), "0x%lx", gone);
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+        bool usage;  // a mistake in the words shows the usage too
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "kairomi: unknown option '--bogus'", true},
+        {{"/p"}, 2, "kairomi: '/p' needs the id of a window", true},
+        {{"--screensaver-preview", "twelve"}, 2, "kairomi: 'twelve' is not a window id (decimal or 0x-hex)", true},
+        {{"/s", "now"}, 2, "kairomi: unexpected word 'now'", true},
+        {{"--screensaver-preview", goneId}, 2,
+         std::string("kairomi: cannot show the preview in the window ") + goneId, false},
+        {{"--help"}, 0, "  kairomi /p ID | /p:ID | --screensaver-preview ID", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        AppProcessResult result;
+        auto mapped = MappedWhile([&] { result = Run(c.args); });
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("usage:") != std::string::npos, c.usage) << result.output;
+        EXPECT_TRUE(mapped.empty()) << "no window opens";
+    }
+}
+
+}  // namespace
