@@ -238,52 +238,64 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
     ASSERT_GE(picture->w, 152);
     ASSERT_GE(picture->h, 112);
 
-    // A plain window as a screensaver chooser would hand over.
-    const unsigned long background = 0x404040;
-    Window chooser = XCreateSimpleWindow(display, DefaultRootWindow(display), 40, 40, 320, 240, 0, 0, background);
-    XSelectInput(display, chooser, ExposureMask);
-    XMapWindow(display, chooser);
-    XSync(display, False);
+    // The chooser destroys its window, or the chooser ends (its connection
+    // closes and the server takes its windows away).
+    for (bool chooserEnds : {false, true}) {
+        SCOPED_TRACE(chooserEnds ? "the chooser ends" : "the window is destroyed");
+        Display* chooserDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(chooserDisplay, nullptr);
+        const unsigned long background = 0x404040;
+        Window chooser =
+            XCreateSimpleWindow(chooserDisplay, DefaultRootWindow(chooserDisplay), 40, 40, 320, 240, 0, 0, background);
+        XMapWindow(chooserDisplay, chooser);
+        XSync(chooserDisplay, False);
 
-    E2eSession session;
-    session.SetArguments({"--screensaver-preview", std::to_string(chooser)});
-    ASSERT_TRUE(session.Start());
+        E2eSession session;
+        char id[32];
+        std::snprintf(id, sizeof(id), chooserEnds ? "0x%lx" : "%lu", chooser);
+        session.SetArguments({"--screensaver-preview", id});
+        ASSERT_TRUE(session.Start());
 
-    // Waits for the picture's top-left 152 x 112 pixels at the window's
-    // top-left corner, and the window's own background beside them.
-    double inside = 0, beside = 0;
-    for (long long end = NowMs() + 15000; NowMs() < end && (inside < 0.98 || beside < 0.99); SleepMs(150)) {
-        XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
-        if (!image) continue;
-        long same = 0, plain = 0, n = 0;
-        for (int y = 0; y < 112; ++y)
-            for (int x = 0; x < 152; ++x) {
-                uint32_t want = ((const uint32_t*)((const uint8_t*)picture->pixels + y * picture->pitch))[x];
-                unsigned long got = XGetPixel(image, x, y);
-                int close = 1;
-                for (int shift : {0, 8, 16})
-                    close &= std::abs((int)(got >> shift & 0xff) - (int)(want >> shift & 0xff)) <= 8;
-                same += close;
-            }
-        for (int y = 0; y < 240; y += 4)
-            for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
-        for (int y = 120; y < 240; y += 4)
-            for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
-        XDestroyImage(image);
-        inside = same / (152.0 * 112.0);
-        beside = n ? (double)plain / n : 0;
+        // Waits for the picture's top-left 152 x 112 pixels at the window's
+        // top-left corner, and the window's own background beside them.
+        double inside = 0, beside = 0;
+        for (long long end = NowMs() + 15000; NowMs() < end && (inside < 0.98 || beside < 0.99); SleepMs(150)) {
+            XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
+            if (!image) continue;
+            long same = 0, plain = 0, n = 0;
+            for (int y = 0; y < 112; ++y)
+                for (int x = 0; x < 152; ++x) {
+                    uint32_t want = ((const uint32_t*)((const uint8_t*)picture->pixels + y * picture->pitch))[x];
+                    unsigned long got = XGetPixel(image, x, y);
+                    int close = 1;
+                    for (int shift : {0, 8, 16})
+                        close &= std::abs((int)(got >> shift & 0xff) - (int)(want >> shift & 0xff)) <= 8;
+                    same += close;
+                }
+            for (int y = 0; y < 240; y += 4)
+                for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+            for (int y = 120; y < 240; y += 4)
+                for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+            XDestroyImage(image);
+            inside = same / (152.0 * 112.0);
+            beside = n ? (double)plain / n : 0;
+        }
+        EXPECT_GE(inside, 0.98) << session.ErrorOutput();
+        EXPECT_GE(beside, 0.99);
+        EXPECT_TRUE(session.Running());
+
+        // The window goes: the preview ends, quietly.
+        if (!chooserEnds) {
+            XDestroyWindow(chooserDisplay, chooser);
+            XSync(chooserDisplay, False);
+        }
+        XCloseDisplay(chooserDisplay);
+        int code = -1;
+        ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(session.ErrorOutput(), "");
     }
     SDL_FreeSurface(picture);
-    EXPECT_GE(inside, 0.98) << session.ErrorOutput();
-    EXPECT_GE(beside, 0.99);
-    EXPECT_TRUE(session.Running());
-
-    // The chooser's window goes: the preview ends, quietly.
-    XDestroyWindow(display, chooser);
-    XSync(display, False);
-    int code = -1;
-    ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
-    EXPECT_EQ(code, 0);
 }
 
 TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
