@@ -12,8 +12,8 @@
 #include "device/frame_clock.h"
 #include "device/render_device.h"
 #include "platform/foreign_window.h"
-#include "resources/app_icon.h"
 #include "platform/win32.h"
+#include "resources/app_icon.h"
 
 namespace {
 // The mode the command line chose and, for the preview, the chooser's window.
@@ -67,7 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
         windowClass.cbClsExtra = 0;
         windowClass.cbWndExtra = 0;
         windowClass.hInstance = instance;
-        RegisterIconResources();  // what the module's resources hold on Windows
+        RegisterIconResources();  // resources are data here, made known before they are loaded
         windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(169));
         windowClass.hCursor = nullptr;
         windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
