@@ -258,30 +258,41 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
 
         // Waits for the picture's top-left 152 x 112 pixels at the window's
         // top-left corner, and the window's own background beside them.
+        auto waitForPicture = [&](double* inside, double* beside) {
+            *inside = *beside = 0;
+            for (long long end = NowMs() + 15000; NowMs() < end && (*inside < 0.98 || *beside < 0.99); SleepMs(150)) {
+                XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
+                if (!image) continue;
+                long same = 0, plain = 0, n = 0;
+                for (int y = 0; y < 112; ++y)
+                    for (int x = 0; x < 152; ++x) {
+                        uint32_t want = ((const uint32_t*)((const uint8_t*)picture->pixels + y * picture->pitch))[x];
+                        unsigned long got = XGetPixel(image, x, y);
+                        int close = 1;
+                        for (int shift : {0, 8, 16})
+                            close &= std::abs((int)(got >> shift & 0xff) - (int)(want >> shift & 0xff)) <= 8;
+                        same += close;
+                    }
+                for (int y = 0; y < 240; y += 4)
+                    for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+                for (int y = 120; y < 240; y += 4)
+                    for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+                XDestroyImage(image);
+                *inside = same / (152.0 * 112.0);
+                *beside = n ? (double)plain / n : 0;
+            }
+        };
         double inside = 0, beside = 0;
-        for (long long end = NowMs() + 15000; NowMs() < end && (inside < 0.98 || beside < 0.99); SleepMs(150)) {
-            XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
-            if (!image) continue;
-            long same = 0, plain = 0, n = 0;
-            for (int y = 0; y < 112; ++y)
-                for (int x = 0; x < 152; ++x) {
-                    uint32_t want = ((const uint32_t*)((const uint8_t*)picture->pixels + y * picture->pitch))[x];
-                    unsigned long got = XGetPixel(image, x, y);
-                    int close = 1;
-                    for (int shift : {0, 8, 16})
-                        close &= std::abs((int)(got >> shift & 0xff) - (int)(want >> shift & 0xff)) <= 8;
-                    same += close;
-                }
-            for (int y = 0; y < 240; y += 4)
-                for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
-            for (int y = 120; y < 240; y += 4)
-                for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
-            XDestroyImage(image);
-            inside = same / (152.0 * 112.0);
-            beside = n ? (double)plain / n : 0;
-        }
+        waitForPicture(&inside, &beside);
         EXPECT_GE(inside, 0.98) << session.ErrorOutput();
         EXPECT_GE(beside, 0.99);
+
+        // The chooser's window is wiped and exposed, as when another window
+        // passed over it: the preview draws again.
+        XClearArea(chooserDisplay, chooser, 0, 0, 0, 0, True);
+        XSync(chooserDisplay, False);
+        waitForPicture(&inside, &beside);
+        EXPECT_GE(inside, 0.98) << "after the exposure";
         EXPECT_TRUE(session.Running());
 
         // The window goes: the preview ends, quietly.
