@@ -51,85 +51,94 @@ CommandLine Fail(const std::string& error) {
     return result;
 }
 
+// One word of the command line: the option it names, without a value that
+// came attached to it ("/p:ID", "--parent=ID").
+struct Word {
+    Option option = kNone;
+    std::string name;
+    std::string value;
+    bool attached = false;
+};
+
+// Reads one word; the error text, empty when the word is an option.
+std::string ReadWord(const std::string& text, Word* word) {
+    word->name = text;
+    if (text.size() > 2 && text.compare(0, 2, "--") == 0) {
+        const size_t equals = text.find('=');
+        if (equals != std::string::npos) {
+            word->name = text.substr(0, equals);
+            word->value = text.substr(equals + 1);
+            word->attached = true;
+        }
+        const std::string& name = word->name;
+        if (name == "--help") word->option = kHelp;
+        else if (name == "--screensaver") word->option = kSaver;
+        else if (name == "--screensaver-settings") word->option = kSettings;
+        else if (name == "--screensaver-preview") word->option = kPreview;
+        else if (name == "--parent") word->option = kParent;
+        else return "unknown option '" + name + "'";
+        if (word->attached && word->option != kPreview && word->option != kParent)
+            return "'" + name + "' takes no value";
+        return "";
+    }
+    // Short options: one letter after / or -, in any case; /c and /p may
+    // carry their window after a colon.
+    if (text.size() >= 2 && (text[0] == '/' || text[0] == '-') && (text.size() == 2 || text[2] == ':')) {
+        word->name = text.substr(0, 2);
+        if (text.size() > 2) {
+            word->value = text.substr(3);
+            word->attached = true;
+        }
+        switch (std::tolower(static_cast<unsigned char>(text[1]))) {
+        case 'h': word->option = kHelp; break;
+        case 's': word->option = kSaver; break;
+        case 'c': word->option = kSettings; break;
+        case 'p': word->option = kPreview; break;
+        default: return "unknown option '" + word->name + "'";
+        }
+        if (word->attached && word->option != kSettings && word->option != kPreview)
+            return "'" + word->name + "' takes no window";
+        return "";
+    }
+    if (!text.empty() && (text[0] == '/' || text[0] == '-')) return "unknown option '" + text + "'";
+    return "unexpected word '" + text + "'";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int count, const char* const* words) {
     int mode = kModeApplication;
     std::string modeWord;  // the word that chose the mode, for messages
-    bool help = false;
-    bool haveWindow = false, haveParent = false;
+    bool help = false, haveWindow = false, haveParent = false;
     unsigned long window = 0;
-
     for (int i = 0; i < count; ++i) {
-        const std::string word = words[i] ? words[i] : "";
-        Option option = kNone;
-        std::string name = word;  // the option without its attached value
-        std::string value;
-        bool attached = false;    // the value came with the word ("/p:ID", "--parent=ID")
-
-        if (word.size() > 2 && word.compare(0, 2, "--") == 0) {
-            const size_t equals = word.find('=');
-            if (equals != std::string::npos) {
-                name = word.substr(0, equals);
-                value = word.substr(equals + 1);
-                attached = true;
-            }
-            if (name == "--help") option = kHelp;
-            else if (name == "--screensaver") option = kSaver;
-            else if (name == "--screensaver-settings") option = kSettings;
-            else if (name == "--screensaver-preview") option = kPreview;
-            else if (name == "--parent") option = kParent;
-            else return Fail("unknown option '" + name + "'");
-            if (attached && option != kPreview && option != kParent)
-                return Fail("'" + name + "' takes no value");
-        } else if (word.size() >= 2 && (word[0] == '/' || word[0] == '-') &&
-                   (word.size() == 2 || word[2] == ':')) {
-            name = word.substr(0, 2);
-            if (word.size() > 2) {
-                value = word.substr(3);
-                attached = true;
-            }
-            switch (std::tolower(static_cast<unsigned char>(word[1]))) {
-            case 'h': option = kHelp; break;
-            case 's': option = kSaver; break;
-            case 'c': option = kSettings; break;
-            case 'p': option = kPreview; break;
-            default: return Fail("unknown option '" + name + "'");
-            }
-            if (attached && option != kSettings && option != kPreview)
-                return Fail("'" + name + "' takes no window");
-        } else if (!word.empty() && (word[0] == '/' || word[0] == '-')) {
-            return Fail("unknown option '" + word + "'");
-        } else {
-            return Fail("unexpected word '" + word + "'");
-        }
-
-        if (option == kHelp) {
+        Word word;
+        const std::string error = ReadWord(words[i] ? words[i] : "", &word);
+        if (!error.empty()) return Fail(error);
+        if (word.option == kHelp) {
             help = true;
             continue;
         }
-        if (option != kParent) {
-            if (!modeWord.empty()) return Fail("one mode at a time: '" + modeWord + "' and '" + name + "'");
-            modeWord = name;
-            mode = option == kSaver ? kModeScreensaver
-                   : option == kSettings ? kModeSaverDialogModal
-                                         : kModeSaverPreview;
+        if (word.option != kParent) {
+            if (!modeWord.empty()) return Fail("one mode at a time: '" + modeWord + "' and '" + word.name + "'");
+            modeWord = word.name;
+            mode = word.option == kSaver ? kModeScreensaver
+                   : word.option == kSettings ? kModeSaverDialogModal
+                                              : kModeSaverPreview;
         }
         // The window: attached to the word, or the next word for the preview
         // and --parent (the settings' short form takes it only as /c:ID).
-        const bool takesNext = option == kPreview || option == kParent;
-        if (!attached && takesNext) {
-            if (i + 1 >= count) return Fail("'" + name + "' needs the id of a window");
-            value = words[i + 1] ? words[i + 1] : "";
+        if (!word.attached) {
+            if (word.option != kPreview && word.option != kParent) continue;
+            if (i + 1 >= count) return Fail("'" + word.name + "' needs the id of a window");
             ++i;
-        } else if (!attached) {
-            continue;
+            word.value = words[i] ? words[i] : "";
         }
         unsigned long id = 0;
-        if (value.empty()) return Fail("'" + name + "' needs the id of a window");
-        if (!ParseWindowId(value, &id)) return Fail("'" + value + "' is not a window id (decimal or 0x-hex)");
+        if (word.value.empty()) return Fail("'" + word.name + "' needs the id of a window");
+        if (!ParseWindowId(word.value, &id)) return Fail("'" + word.value + "' is not a window id (decimal or 0x-hex)");
         if (haveWindow) return Fail("a window is given twice");
-        haveParent = haveParent || option == kParent;
+        haveParent = haveParent || word.option == kParent;
         haveWindow = true;
         window = id;
     }
