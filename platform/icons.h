@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "platform/win32.h"
-
 // One picture of an icon: size x size pixels, ARGB with straight alpha,
 // rows top first.
 struct IconImageTemplate {
