@@ -3,12 +3,8 @@
 // without a window manager), its settings dialog, the preview inside a
 // window of another program (this test's own), and bad command lines.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,12 +14,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/app_process.h"
 #include "tests/support/e2e_session.h"
+#include "tests/support/window_manager.h"
 
 namespace {
 
@@ -49,51 +45,6 @@ double Brightness(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
         }
     return n ? sum / n : 0;
 }
-
-// A small window manager (openbox) on the private server for as long as the
-// object lives; Running() once it has announced itself on the root window.
-class WindowManager {
-public:
-    explicit WindowManager(Display* display) : m_display(display) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            FILE* quiet = fopen("/dev/null", "w");
-            if (quiet) {
-                dup2(fileno(quiet), 1);
-                dup2(fileno(quiet), 2);
-            }
-            execlp("openbox", "openbox", "--sm-disable", (char*)nullptr);
-            _exit(127);
-        }
-        Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
-        for (long long end = NowMs() + 10000; m_pid > 0 && NowMs() < end && !m_running; SleepMs(50)) {
-            Atom type;
-            int format;
-            unsigned long count = 0, after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False, XA_WINDOW, &type,
-                                   &format, &count, &after, &data) == Success && data) {
-                m_running = count == 1;
-                XFree(data);
-            }
-        }
-    }
-    ~WindowManager() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        // The announcement goes with it, so the next start sees a bare server.
-        XDeleteProperty(m_display, DefaultRootWindow(m_display),
-                        XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False));
-        XSync(m_display, False);
-    }
-    bool Running() const { return m_running; }
-
-private:
-    Display* m_display;
-    pid_t m_pid = -1;
-    bool m_running = false;
-};
 
 class SaverModesTest : public ::testing::Test {
 protected:
@@ -155,11 +106,8 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
                           {"no window manager, keys", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<WindowManager> manager;
-        if (c.windowManager) {
-            manager.reset(new WindowManager(display));
-            ASSERT_TRUE(manager->Running()) << "openbox did not start";
-        }
+        E2eWindowManager manager;
+        if (c.windowManager) ASSERT_TRUE(manager.Start()) << "openbox did not start";
         // The pointer rests where the saver starts; it must move away from there.
         XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 5, 5);
         XSync(display, False);
