@@ -1,8 +1,11 @@
 // Helpers of the benchmarks that run the real program: clocks, shell
-// commands, the program's folder, /proc readings and a private Xvfb.
+// commands, the program's folder, /proc readings, a private Xvfb and the
+// program's environment.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -100,6 +103,37 @@ inline pid_t StartXvfb(std::string* display) {
     if (n <= 0) return -1;
     *display = ":" + std::string(buffer, strcspn(buffer, "\n"));
     return pid;
+}
+
+// Uses the display in DISPLAY, or starts a private Xvfb and points DISPLAY
+// at it (its pid in *xvfb, -1 when none was started). 0 when there is no
+// display to run on.
+inline int UseDisplay(pid_t* xvfb) {
+    *xvfb = -1;
+    if (getenv("DISPLAY")) return 1;
+    std::string display;
+    *xvfb = StartXvfb(&display);
+    if (*xvfb <= 0) return 0;
+    setenv("DISPLAY", display.c_str(), 1);
+    return 1;
+}
+
+// Sends `sig` to a started process and reaps it.
+inline void Stop(pid_t pid, int sig) {
+    if (pid <= 0) return;
+    kill(pid, sig);
+    waitpid(pid, nullptr, 0);
+}
+
+// The environment of a program started by a benchmark, set in the child
+// before exec: its own files under `home`, no sound device, X11, and no
+// dialog waiting for a user.
+inline void SetProgramEnvironment(const std::string& home) {
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("PLATFORM_NONINTERACTIVE", "1", 1);
 }
 
 }  // namespace bench

@@ -61,11 +61,7 @@ std::string WaitForWindow(pid_t pid, const std::string& search, int timeoutMs) {
 pid_t Spawn(const std::string& program, const std::string& home, const std::string& folder) {
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("PLATFORM_NONINTERACTIVE", "1", 1);
+        SetProgramEnvironment(home);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
@@ -76,24 +72,13 @@ pid_t Spawn(const std::string& program, const std::string& home, const std::stri
     return pid;
 }
 
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 }  // namespace
 
 int main() {
-    pid_t xvfb = -1;
-    if (!getenv("DISPLAY")) {
-        std::string display;
-        xvfb = StartXvfb(&display);
-        if (xvfb <= 0) {
-            std::printf("idle: no display and Xvfb could not be started\n");
-            return 0;
-        }
-        setenv("DISPLAY", display.c_str(), 1);
+    pid_t xvfb;
+    if (!UseDisplay(&xvfb)) {
+        std::printf("idle: no display and Xvfb could not be started\n");
+        return 0;
     }
     const std::string folder = ProgramFolder();
     char pattern[] = "/tmp/kairomi-idle-XXXXXX";
@@ -122,13 +107,10 @@ int main() {
             else if (t0 >= 0 && t1 >= t0) share = (double)(t1 - t0) / sysconf(_SC_CLK_TCK) / seconds;
         }
     }
-    Stop(other);
-    Stop(program);
+    Stop(other, SIGKILL);
+    Stop(program, SIGKILL);
     Run("rm -rf '" + home + "'");
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    Stop(xvfb, SIGTERM);
     if (share < 0) {
         std::printf("idle: the program or the other window did not show\n");
         return 0;

@@ -15,17 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "bench/bench_process.h"
 
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
+using namespace bench;
+
+namespace {
 
 // Reads what arrives on `fd` for up to `ms` milliseconds, appending it to
 // `text` (when given); returns early once `text` holds `wanted`.
@@ -46,94 +43,14 @@ void Drain(int fd, int ms, std::string* text, const char* wanted) {
     }
 }
 
-std::string Run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-std::string ProgramFolder() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return ".";
-    path[n] = '\0';
-    std::string s(path);
-    return s.substr(0, s.rfind('/'));
-}
-
-long StatusField(pid_t pid, const char* key) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (in >> word) {
-        if (word == key) {
-            long v = -1;
-            in >> v;
-            return v;
-        }
-    }
-    return -1;
-}
-
-// User + system CPU time of a process in clock ticks.
-long long CpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    size_t close = line.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::vector<std::string> fields;
-    size_t i = close + 2;
-    while (i < line.size()) {
-        size_t j = line.find(' ', i);
-        if (j == std::string::npos) j = line.size();
-        fields.push_back(line.substr(i, j - i));
-        i = j + 1;
-    }
-    if (fields.size() < 13) return -1;
-    return std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());  // utime, stime
-}
-
-pid_t StartXvfb(std::string* display) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        int null = open("/dev/null", 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               (char*)nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    char buffer[32] = {0};
-    ssize_t n = read(fds[0], buffer, sizeof(buffer) - 1);
-    close(fds[0]);
-    if (n <= 0) return -1;
-    *display = ":" + std::string(buffer, strcspn(buffer, "\n"));
-    return pid;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    pid_t xvfb = -1;
-    if (!getenv("DISPLAY")) {
-        std::string display;
-        xvfb = StartXvfb(&display);
-        if (xvfb <= 0) {
-            std::printf("startup: no display and Xvfb could not be started\n");
-            return 0;
-        }
-        setenv("DISPLAY", display.c_str(), 1);
+    pid_t xvfb;
+    if (!UseDisplay(&xvfb)) {
+        std::printf("startup: no display and Xvfb could not be started\n");
+        return 0;
     }
     const std::string folder = ProgramFolder();
     const std::string program = folder + "/kairomi";
@@ -150,11 +67,7 @@ int main(int argc, char** argv) {
         pid_t pid = fork();
         if (pid == 0) {
             close(err[0]);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("PLATFORM_NONINTERACTIVE", "1", 1);
+            SetProgramEnvironment(home);
             setenv("PLATFORM_REPORT_FIRST_FRAME", "1", 1);
             dup2(err[1], 2);
             close(err[1]);
@@ -179,15 +92,11 @@ int main(int argc, char** argv) {
             }
             peakKb = std::max(peakKb, StatusField(pid, "VmHWM:"));
         }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        Stop(pid, SIGKILL);
         close(err[0]);
     }
     Run("rm -rf '" + home + "'");
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    Stop(xvfb, SIGTERM);
 
     if (presented.empty()) {
         std::printf("startup: the program presented no frame\n");
