@@ -11,10 +11,11 @@
 
 #include "platform/d3dx8.h"
 #include "platform/testing.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+using imagefiles::Bytes;
 
 double WallMilliseconds() {
     timespec t;
@@ -22,19 +23,8 @@ double WallMilliseconds() {
     return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
-void Put16(Bytes* b, uint32_t v) {
-    b->push_back(static_cast<uint8_t>(v));
-    b->push_back(static_cast<uint8_t>(v >> 8));
-}
-
 Bytes Tga(uint8_t type, uint16_t w, uint16_t h, const Bytes& body) {
-    Bytes t = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put16(&t, w);
-    Put16(&t, h);
-    t.push_back(32);
-    t.push_back(0x28);
-    t.insert(t.end(), body.begin(), body.end());
-    return t;
+    return imagefiles::Tga(type, w, h, 32, 0x28, body);
 }
 
 Bytes Jpeg(int w, int h, bool arithmetic) {
@@ -67,15 +57,7 @@ Bytes Jpeg(int w, int h, bool arithmetic) {
 }
 
 Bytes DeclareJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
-    for (size_t i = 2; i + 9 < jpg.size(); ++i) {
-        if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC9)) {
-            jpg[i + 5] = static_cast<uint8_t>(h >> 8);
-            jpg[i + 6] = static_cast<uint8_t>(h);
-            jpg[i + 7] = static_cast<uint8_t>(w >> 8);
-            jpg[i + 8] = static_cast<uint8_t>(w);
-            break;
-        }
-    }
+    imagefiles::DeclareJpegSize(&jpg, w, h);
     return jpg;
 }
 

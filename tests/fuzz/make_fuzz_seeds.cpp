@@ -21,12 +21,15 @@
 #include "media/packed_file.h"
 #include "media/texture_manager.h"
 #include "media/wave_writer.h"
+#include "tests/support/image_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
+using imagefiles::Bytes;
+using imagefiles::Put16;
+using imagefiles::Put32;
 
 std::string g_seeds;
 int g_written = 0;
@@ -43,14 +46,6 @@ Bytes ReadAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void Put16(Bytes* b, uint32_t v) {
-    b->push_back(static_cast<uint8_t>(v));
-    b->push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes* b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 // ---------------------------------------------------------------- images
@@ -170,36 +165,9 @@ Bytes MakeBmp(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_
     return b;
 }
 
-Bytes MakeTga(uint8_t type, uint16_t w, uint16_t h, uint8_t bpp, uint8_t descriptor, const Bytes& body) {
-    Bytes t = {0, 0, type, 0, 0, 0, 0, 0};
-    Put16(&t, 0);
-    Put16(&t, 0);
-    Put16(&t, w);
-    Put16(&t, h);
-    t.push_back(bpp);
-    t.push_back(descriptor);
-    t.insert(t.end(), body.begin(), body.end());
-    return t;
-}
-
 Bytes MakeDds(uint32_t w, uint32_t h, uint32_t fourcc, const Bytes& body) {
-    Bytes d = {'D', 'D', 'S', ' '};
-    Put32(&d, 124);
-    Put32(&d, 0x100F);
-    Put32(&d, h);
-    Put32(&d, w);
-    Put32(&d, fourcc ? 0 : w * 4);
-    for (int i = 0; i < 13; ++i) Put32(&d, 0);
-    Put32(&d, 32);
-    Put32(&d, fourcc ? 0x4 : 0x41);
-    Put32(&d, fourcc);
-    Put32(&d, fourcc ? 0 : 32);
-    Put32(&d, fourcc ? 0 : 0xFF0000);
-    Put32(&d, fourcc ? 0 : 0xFF00);
-    Put32(&d, fourcc ? 0 : 0xFF);
-    Put32(&d, fourcc ? 0 : 0xFF000000);
-    Put32(&d, 0x1000);
-    for (int i = 0; i < 4; ++i) Put32(&d, 0);
+    Bytes d = fourcc ? imagefiles::DdsHeader(w, h, 0x4, fourcc, 0, 0, 0, 0, 0)
+                     : imagefiles::DdsHeader(w, h, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     d.insert(d.end(), body.begin(), body.end());
     return d;
 }
@@ -226,10 +194,10 @@ void ImageSeeds() {
     Save("fuzz_image", "palette8.bmp", MakeBmp(2, 2, 8, 0, 40));
     Save("fuzz_image", "bitfields16.bmp", MakeBmp(3, 2, 16, 3, 40));
     Save("fuzz_image", "v4_bitfields32.bmp", MakeBmp(2, 2, 32, 3, 108));
-    Save("fuzz_image", "rle24.tga", MakeTga(10, 3, 2, 24, 0x20, {0x82, 1, 2, 3, 0x02, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    Save("fuzz_image", "rle32_bottom_up.tga", MakeTga(10, 2, 2, 32, 0x08, {0x83, 1, 2, 3, 4}));
-    Save("fuzz_image", "raw16.tga", MakeTga(2, 2, 2, 16, 0x21, Pattern(8)));
-    Save("fuzz_image", "grey.tga", MakeTga(3, 3, 1, 8, 0x10, Pattern(3)));
+    Save("fuzz_image", "rle24.tga", imagefiles::Tga(10, 3, 2, 24, 0x20, {0x82, 1, 2, 3, 0x02, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    Save("fuzz_image", "rle32_bottom_up.tga", imagefiles::Tga(10, 2, 2, 32, 0x08, {0x83, 1, 2, 3, 4}));
+    Save("fuzz_image", "raw16.tga", imagefiles::Tga(2, 2, 2, 16, 0x21, Pattern(8)));
+    Save("fuzz_image", "grey.tga", imagefiles::Tga(3, 3, 1, 8, 0x10, Pattern(3)));
     Save("fuzz_image", "dxt1.dds", MakeDds(4, 4, 0x31545844, Pattern(8)));
     Save("fuzz_image", "dxt5.dds", MakeDds(8, 4, 0x35545844, Pattern(32)));
     Save("fuzz_image", "argb.dds", MakeDds(2, 2, 0, Pattern(16)));
@@ -304,7 +272,7 @@ void PackSeeds(const fs::path& data) {
         // fuzzer's input size as it is read).
         Save("fuzz_packed", base + ".dat", ReadAll(data / pack));
     }
-    Bytes tga = MakeTga(10, 2, 2, 32, 0x28, {0x83, 1, 2, 3, 4});
+    Bytes tga = imagefiles::Tga(10, 2, 2, 32, 0x28, {0x83, 1, 2, 3, 4});
     Bytes dds = MakeDds(2, 2, 0, Pattern(16));
     Save("fuzz_texture_pack", "hand_two", PackContents({{"a.tga", tga}, {"sand.dds", dds}}));
     Save("fuzz_texture_pack", "hand_empty", PackContents({}));

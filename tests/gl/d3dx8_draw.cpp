@@ -9,36 +9,17 @@
 #include "platform/d3dx8.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
-
-void Put16(Bytes* b, uint32_t v) {
-    b->push_back(static_cast<uint8_t>(v));
-    b->push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes* b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using imagefiles::Bytes;
 
 // A 2 x 2 24-bit BMP, stored bottom row first: top red, green; bottom blue, white.
 Bytes QuadrantBmp() {
     Bytes pixels = {255, 0, 0, 255, 255, 255, 0, 0,  // bottom: blue, white, padding
                     0, 0, 255, 0, 255, 0, 0, 0};     // top: red, green, padding
-    Bytes b = {'B', 'M'};
-    Put32(&b, 54 + static_cast<uint32_t>(pixels.size()));
-    Put32(&b, 0);
-    Put32(&b, 54);
-    Put32(&b, 40);
-    Put32(&b, 2);
-    Put32(&b, 2);
-    Put16(&b, 1);
-    Put16(&b, 24);
-    for (int i = 0; i < 6; ++i) Put32(&b, 0);
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    return imagefiles::Bmp(2, 2, 24, Bytes(), pixels);
 }
 
 const char kBox[] =

@@ -15,81 +15,11 @@
 
 #include "platform/d3dx8.h"
 #include "tests/support/d3dx8_fake_device.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
-
-void Put16(Bytes* b, uint32_t v) {
-    b->push_back(static_cast<uint8_t>(v));
-    b->push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes* b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-Bytes DdsHeader(uint32_t w, uint32_t h, uint32_t pfFlags, uint32_t fourcc, uint32_t bits, uint32_t r, uint32_t g,
-                uint32_t b, uint32_t a, uint32_t caps2 = 0) {
-    Bytes d = {'D', 'D', 'S', ' '};
-    Put32(&d, 124);
-    Put32(&d, 0x100F);
-    Put32(&d, h);
-    Put32(&d, w);
-    Put32(&d, w * (bits / 8));  // pitch
-    Put32(&d, 0);
-    Put32(&d, 0);
-    for (int i = 0; i < 11; ++i) Put32(&d, 0);
-    Put32(&d, 32);
-    Put32(&d, pfFlags);
-    Put32(&d, fourcc);
-    Put32(&d, bits);
-    Put32(&d, r);
-    Put32(&d, g);
-    Put32(&d, b);
-    Put32(&d, a);
-    Put32(&d, 0x1000);
-    Put32(&d, caps2);
-    Put32(&d, 0);
-    Put32(&d, 0);
-    Put32(&d, 0);
-    return d;
-}
-
-Bytes Tga(uint8_t type, uint16_t w, uint16_t h, uint8_t bpp, uint8_t descriptor, const Bytes& body) {
-    Bytes t = {0, 0, type, 0, 0, 0, 0, 0};
-    Put16(&t, 0);
-    Put16(&t, 0);
-    Put16(&t, w);
-    Put16(&t, h);
-    t.push_back(bpp);
-    t.push_back(descriptor);
-    t.insert(t.end(), body.begin(), body.end());
-    return t;
-}
-
-Bytes Bmp(int32_t w, int32_t h, uint16_t bits, const Bytes& palette, const Bytes& pixels, uint32_t colorsUsed = 0,
-          uint32_t compression = 0) {
-    Bytes b = {'B', 'M'};
-    uint32_t offset = 14 + 40 + static_cast<uint32_t>(palette.size());
-    Put32(&b, offset + static_cast<uint32_t>(pixels.size()));
-    Put32(&b, 0);
-    Put32(&b, offset);
-    Put32(&b, 40);
-    Put32(&b, static_cast<uint32_t>(w));
-    Put32(&b, static_cast<uint32_t>(h));
-    Put16(&b, 1);
-    Put16(&b, bits);
-    Put32(&b, compression);
-    Put32(&b, static_cast<uint32_t>(pixels.size()));
-    Put32(&b, 2835);
-    Put32(&b, 2835);
-    Put32(&b, colorsUsed);
-    Put32(&b, 0);
-    b.insert(b.end(), palette.begin(), palette.end());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
-}
+using namespace imagefiles;
 
 void PngWrite(png_structp png, png_bytep data, png_size_t length) {
     Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
@@ -201,17 +131,8 @@ Bytes MakeManyScanJpeg() {
 }
 
 // The JPEG with the size in its frame header replaced.
-Bytes DeclareJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
-    for (size_t i = 2; i + 9 < jpg.size(); ++i) {
-        if (jpg[i] == 0xFF && (jpg[i + 1] == 0xC0 || jpg[i + 1] == 0xC2 || jpg[i + 1] == 0xC9)) {
-            jpg[i + 5] = static_cast<uint8_t>(h >> 8);
-            jpg[i + 6] = static_cast<uint8_t>(h);
-            jpg[i + 7] = static_cast<uint8_t>(w >> 8);
-            jpg[i + 8] = static_cast<uint8_t>(w);
-            return jpg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
+Bytes DeclaredJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
+    if (!DeclareJpegSize(&jpg, w, h)) ADD_FAILURE() << "no frame header";
     return jpg;
 }
 
@@ -574,7 +495,7 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
     Bytes jpgGarbage = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02, 0x12, 0x34, 0x56};
     cases.push_back({"jpeg garbage", jpgGarbage});
     // Within the size limit, but the bytes run out after the first blocks.
-    cases.push_back({"jpeg declaring 4096 x 4096 with 32 x 32 of data", DeclareJpegSize(jpg, 4096, 4096)});
+    cases.push_back({"jpeg declaring 4096 x 4096 with 32 x 32 of data", DeclaredJpegSize(jpg, 4096, 4096)});
     Bytes arithmetic = MakeJpeg(16, 16, true);
     cases.push_back({"arithmetic-coded jpeg", arithmetic});
     // Every scan passes over the whole picture.
@@ -621,7 +542,7 @@ TEST_F(D3dx8Texture, PicturesDeclaringMoreThanTheirBytesHoldAreRefusedBeforeAllo
     Bytes bmp = Bmp(8192, 8192, 24, {}, Bytes(100, 0));
     // A few hundred bytes of JPEG claiming 4099 x 12033 texels, and a PNG
     // header claiming 8192 x 4096: both past what a texture may be.
-    Bytes jpg = DeclareJpegSize(MakeJpeg(8, 8), 4099, 12033);
+    Bytes jpg = DeclaredJpegSize(MakeJpeg(8, 8), 4099, 12033);
     Bytes png = MakePng(8, 8, PNG_COLOR_TYPE_RGB, Bytes(8 * 8 * 3, 77));
     png[18] = 0x20;  // width 8192
     png[22] = 0x10;  // height 4096
