@@ -28,32 +28,14 @@ Bytes Tga(uint8_t type, uint16_t w, uint16_t h, const Bytes& body) {
 }
 
 Bytes Jpeg(int w, int h, bool arithmetic) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 50, TRUE);
-    c.arith_code = arithmetic ? TRUE : FALSE;
-    c.optimize_coding = arithmetic ? FALSE : TRUE;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(w, 128);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return imagefiles::Jpeg(
+        w, h, 1,
+        [&](jpeg_compress_struct* c) {
+            jpeg_set_quality(c, 50, TRUE);
+            c->arith_code = arithmetic ? TRUE : FALSE;
+            c->optimize_coding = arithmetic ? FALSE : TRUE;
+        },
+        [&](unsigned, unsigned char* row) { std::fill(row, row + w, 128); });
 }
 
 Bytes DeclareJpegSize(Bytes jpg, uint16_t w, uint16_t h) {

@@ -6,7 +6,6 @@
 //   make_fuzz_seeds DATA_FOLDER SEED_FOLDER
 //
 // SEED_FOLDER/<target>/ is made for each target.
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -50,32 +49,9 @@ uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (s
 
 // ---------------------------------------------------------------- images
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void PngFlush(png_structp) {}
-
 // A w x h PNG of the colour type and depth; palette images get four entries
 // and a tRNS chunk.
 Bytes MakePng(int w, int h, int colorType, int depth, bool interlace) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Bytes();
-    }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, w, h, depth, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-        png_set_PLTE(png, info, palette, 4);
-        png_byte alpha[2] = {0, 128};
-        png_set_tRNS(png, info, alpha, 2, nullptr);
-    }
-    png_write_info(png, info);
     int channels = colorType == PNG_COLOR_TYPE_RGBA         ? 4
                    : colorType == PNG_COLOR_TYPE_RGB        ? 3
                    : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
@@ -83,44 +59,24 @@ Bytes MakePng(int w, int h, int colorType, int depth, bool interlace) {
     size_t rowBytes = (static_cast<size_t>(w) * channels * depth + 7) / 8;
     Bytes pixels(rowBytes * h);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 + (i / rowBytes) * 11);
+    if (colorType != PNG_COLOR_TYPE_PALETTE) return imagefiles::Png(w, h, colorType, depth, interlace, pixels);
     // Palette indices within the four entries (this maker uses depth 4 for them).
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        for (uint8_t& p : pixels) p &= 0x33;
-    std::vector<png_bytep> rows(h);
-    for (int y = 0; y < h; ++y) rows[y] = pixels.data() + y * rowBytes;
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    for (uint8_t& p : pixels) p &= 0x33;
+    return imagefiles::Png(w, h, colorType, depth, interlace, pixels, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255},
+                           {0, 128});
 }
 
 Bytes MakeJpeg(int w, int h, int components, bool progressive) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = components;
-    c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 80, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * components);
-    while (c.next_scanline < c.image_height) {
-        for (size_t x = 0; x < row.size(); ++x) row[x] = static_cast<unsigned char>(x * 9 + c.next_scanline * 5);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return imagefiles::Jpeg(
+        w, h, components,
+        [&](jpeg_compress_struct* c) {
+            jpeg_set_quality(c, 80, TRUE);
+            if (progressive) jpeg_simple_progression(c);
+        },
+        [&](unsigned y, unsigned char* row) {
+            for (size_t x = 0; x < static_cast<size_t>(w) * components; ++x)
+                row[x] = static_cast<unsigned char>(x * 9 + y * 5);
+        });
 }
 
 // infoSize 40 (masks after it when bit fields), or 108 (masks inside).

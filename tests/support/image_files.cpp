@@ -1,6 +1,12 @@
 #include "tests/support/image_files.h"
 
+#include <csetjmp>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <png.h>
 
 namespace imagefiles {
 
@@ -74,6 +80,78 @@ Bytes DdsHeader(uint32_t w, uint32_t h, uint32_t pfFlags, uint32_t fourcc, uint3
     Put32(&d, 0);
     Put32(&d, 0);
     return d;
+}
+
+namespace {
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void PngFlush(png_structp) {}
+
+}  // namespace
+
+Bytes Png(int w, int h, int colorType, int depth, bool interlace, const Bytes& pixels, const Bytes& palette,
+          const Bytes& paletteAlpha) {
+    int channels = colorType == PNG_COLOR_TYPE_RGBA         ? 4
+                   : colorType == PNG_COLOR_TYPE_RGB        ? 3
+                   : colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                            : 1;
+    size_t rowBytes = (static_cast<size_t>(w) * channels * depth + 7) / 8;
+    if (w <= 0 || h <= 0 || pixels.size() < rowBytes * h) return Bytes();
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return Bytes();
+    }
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, w, h, depth, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colors(palette.size() / 3);
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]};
+    if (!colors.empty()) png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
+    if (!paletteAlpha.empty())
+        png_set_tRNS(png, info, const_cast<png_bytep>(paletteAlpha.data()), static_cast<int>(paletteAlpha.size()),
+                     nullptr);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(h);
+    for (int y = 0; y < h; ++y) rows[y] = const_cast<png_bytep>(pixels.data()) + y * rowBytes;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes Jpeg(int w, int h, int components, const std::function<void(jpeg_compress_struct*)>& configure,
+           const std::function<void(unsigned y, unsigned char* row)>& fill) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = components;
+    c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    if (configure) configure(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * components);
+    while (c.next_scanline < c.image_height) {
+        fill(c.next_scanline, row.data());
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    free(mem);
+    return out;
 }
 
 int DeclareJpegSize(Bytes* jpg, uint16_t w, uint16_t h) {

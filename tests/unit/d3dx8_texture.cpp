@@ -2,7 +2,6 @@
 // requested formats, and damaged files failing cleanly.
 #include <gtest/gtest.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,85 +20,33 @@ namespace {
 
 using namespace imagefiles;
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void PngFlush(png_structp) {}
-
 // rows of w * channels bytes; colorType PNG_COLOR_TYPE_RGBA / RGB / GRAY.
 Bytes MakePng(int w, int h, int colorType, const Bytes& pixels, bool interlace = false) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Bytes();
-    }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, w, h, 8, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    int channels = colorType == PNG_COLOR_TYPE_RGBA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
-    std::vector<png_bytep> rows(h);
-    for (int y = 0; y < h; ++y) rows[y] = const_cast<png_bytep>(pixels.data()) + y * w * channels;
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return Png(w, h, colorType, 8, interlace, pixels);
 }
 
 // A w x h RGB JPEG: the top half white, the bottom half pure red.
 Bytes MakeJpeg(int w, int h, bool arithmetic = false, bool progressive = false) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    c.arith_code = arithmetic ? TRUE : FALSE;
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(w * 3);
-    while (c.next_scanline < c.image_height) {
-        bool top = c.next_scanline < static_cast<unsigned>(h / 2);
-        for (int x = 0; x < w; ++x) {
-            row[x * 3] = 255;
-            row[x * 3 + 1] = top ? 255 : 0;
-            row[x * 3 + 2] = top ? 255 : 0;
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return Jpeg(
+        w, h, 3,
+        [&](jpeg_compress_struct* c) {
+            jpeg_set_quality(c, 95, TRUE);
+            c->arith_code = arithmetic ? TRUE : FALSE;
+            if (progressive) jpeg_simple_progression(c);
+        },
+        [&](unsigned y, unsigned char* row) {
+            bool top = y < static_cast<unsigned>(h / 2);
+            for (int x = 0; x < w; ++x) {
+                row[x * 3] = 255;
+                row[x * 3 + 1] = top ? 255 : 0;
+                row[x * 3 + 2] = top ? 255 : 0;
+            }
+        });
 }
 
 // A grey progressive JPEG of 128 scans: the DC in two steps, then each AC
 // coefficient on its own in two steps.
 Bytes MakeManyScanJpeg() {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = 8;
-    c.image_height = 8;
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&c);
     std::vector<jpeg_scan_info> scans;
     auto add = [&](int ss, int se, int ah, int al) {
         jpeg_scan_info scan{};
@@ -115,19 +62,13 @@ Bytes MakeManyScanJpeg() {
     for (int k = 1; k < 64; ++k) add(k, k, 0, 1);
     add(0, 0, 1, 0);
     for (int k = 1; k < 64; ++k) add(k, k, 1, 0);
-    c.scan_info = scans.data();
-    c.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(8, 100);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    free(mem);
-    return out;
+    return Jpeg(
+        8, 8, 1,
+        [&](jpeg_compress_struct* c) {
+            c->scan_info = scans.data();
+            c->num_scans = static_cast<int>(scans.size());
+        },
+        [](unsigned, unsigned char* row) { std::fill(row, row + 8, 100); });
 }
 
 // The JPEG with the size in its frame header replaced.
