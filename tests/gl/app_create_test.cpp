@@ -9,27 +9,8 @@
 
 #include "app/application.h"
 #include "platform/win32.h"
+#include "tests/support/app_main_window.h"
 #include "tests/support/app_process.h"
-
-namespace {
-
-class RestoreCountingScene : public CScene {
-public:
-    void RestoreDevice(IDirect3DDevice8*, SceneContext*) override { ++restores; }
-    int restores = 0;
-};
-
-HWND MakeMainWindow() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "AppCreateTestWnd";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, "AppCreateTestWnd", "create", WS_CAPTION | WS_SYSMENU, 0, 0, 640, 480, nullptr,
-                           nullptr, wc.hInstance, nullptr);
-}
-
-}  // namespace
 
 TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
     // Read by the device layer at its first use: the next activation probe
@@ -39,7 +20,7 @@ TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
     std::string home = AppMakeTempFolder("kairomi_create");
     ASSERT_FALSE(home.empty());
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    HWND window = MakeMainWindow();
+    HWND window = AppMakeMainWindow("create");
     ASSERT_NE(window, nullptr);
     std::unique_ptr<CApplication> app(new CApplication);
     app->Create(window, GetModuleHandleA(nullptr), kModeApplication, nullptr);
@@ -61,8 +42,8 @@ TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
 
     // Reactivation probes the device; the loss is met with a reset and both
     // scenes rebuild their device state.
-    if (!app->m_tankScene) app->m_tankScene = new RestoreCountingScene;
-    RestoreCountingScene* current = new RestoreCountingScene;
+    if (!app->m_tankScene) app->m_tankScene = new DeviceCountingScene;
+    DeviceCountingScene* current = new DeviceCountingScene;
     delete app->m_currentScene;
     app->m_currentScene = current;
     app->OnActivateApp(window, 0);

@@ -11,45 +11,24 @@
 #include "app/application.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/app_main_window.h"
 #include "tests/support/app_process.h"
-
-namespace {
-
-class CountingScene : public CScene {
-public:
-    void RestoreDevice(IDirect3DDevice8*, SceneContext*) override { ++restores; }
-    void Render(IDirect3DDevice8*) override { ++renders; }
-    int restores = 0;
-    int renders = 0;
-};
-
-HWND MakeMainWindow() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "AppDeviceResetTestWnd";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, "AppDeviceResetTestWnd", "reset", WS_CAPTION | WS_SYSMENU, 0, 0, 640, 480, nullptr,
-                           nullptr, wc.hInstance, nullptr);
-}
-
-}  // namespace
 
 TEST(AppDeviceReset, AFailedResetLeavesTheProgramRunningAndRecoversAtTheNextActivation) {
     std::string home = AppMakeTempFolder("kairomi_reset");
     ASSERT_FALSE(home.empty());
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    HWND window = MakeMainWindow();
+    HWND window = AppMakeMainWindow("reset");
     ASSERT_NE(window, nullptr);
     std::unique_ptr<CApplication> app(new CApplication);
     app->Create(window, GetModuleHandleA(nullptr), kModeApplication, nullptr);
     IDirect3DDevice8* device = app->m_renderDevice.GetDevice();
     ASSERT_NE(device, nullptr);
 
-    CountingScene* tank = new CountingScene;
+    DeviceCountingScene* tank = new DeviceCountingScene;
     delete app->m_tankScene;
     app->m_tankScene = tank;
-    CountingScene* current = new CountingScene;
+    DeviceCountingScene* current = new DeviceCountingScene;
     delete app->m_currentScene;
     app->m_currentScene = current;
     app->OnActivateApp(window, 1);
