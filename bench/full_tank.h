@@ -12,31 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/records.h"
-#include "app/save_data.h"
-#include "app/scene.h"
 #include "aquarium/tank_scene.h"
 #include "device/frame_clock.h"
-#include "device/keyboard_state.h"
-#include "device/render_device.h"
-#include "media/fade_overlay.h"
-#include "media/fish_body_cache.h"
-#include "media/glyph_text.h"
-#include "media/mesh_cache.h"
-#include "media/sound_set.h"
-#include "media/texture_manager.h"
 #include "media/transform.h"
-#include "media/vertex_buffer_manager.h"
-#include "media/vertex_shader_manager.h"
 #include "platform/win32.h"
+#include "tests/support/tank_managers.h"
 
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
-
-inline LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 inline double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -57,51 +41,11 @@ struct Stats {
 };
 
 // Managers, records and context as the application builds them.
-struct FullTank {
-    HWND window = nullptr;
-    CRenderDevice renderDevice;
-    TankRecord tank;
-    SettingsRecord settings;
-    PlayStateRecord playState;
-    CTextureManager interfaceTextures, tankTextures;
-    CMeshCache meshCacheA, meshCacheB;
-    CFishBodyCache fishBodies;
-    CVertexBufferManager vertexBuffers2, vertexBuffers1;
-    CVertexShaderManager shaders;
-    CSoundSet sound;
-    CFadeOverlay fadeOverlay;
-    CKeyboardState keyboard;
-    CGlyphText glyphText;
-    CSaveData saveData;
-    SceneContext context;
-    CScene* scene = nullptr;
-    int previousId = 0;
-
-    ~FullTank() {
-        IDirect3DDevice8* device = renderDevice.GetDevice();
-        delete scene;
-        ReleaseGlyphFont();
-        interfaceTextures.FreeAll();
-        tankTextures.FreeAll();
-        meshCacheA.FreeAll();
-        meshCacheB.FreeAll();
-        fishBodies.FreeAll();
-        vertexBuffers2.FreeAll();
-        vertexBuffers1.FreeAll();
-        if (device) shaders.FreeAll(device);
-        renderDevice.Release();
-        if (window) DestroyWindow(window);
-    }
+struct FullTank : TankManagers {
+    ~FullTank() { FreeAll(true); }
 
     bool Open(int w, int h, const char* data) {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TankFrameBench";
-        RegisterClassA(&wc);
-        window = CreateWindowExA(0, "TankFrameBench", "bench", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
-                                 nullptr);
-        if (!window || !renderDevice.Create()) return false;
+        if (!OpenWindow("TankFrameBench", "bench", w, h) || !renderDevice.Create()) return false;
         BuildTrigTables();  // as the application does at start
         InitFrameClock();
         keyboard.Init();
@@ -119,28 +63,8 @@ struct FullTank {
         if (!renderDevice.CreateOrResetDevice(window)) return false;
         IDirect3DDevice8* device = renderDevice.GetDevice();
         if (!device) return false;
+        WireContext();
         SceneContext& c = context;
-        c.window = window;
-        c.device = &renderDevice;
-        c.tank = &tank;
-        c.settings = &settings;
-        c.playState = &playState;
-        c.tankScene = &scene;
-        c.keyboard = &keyboard;
-        c.meshCacheA = &meshCacheA;
-        c.meshCacheB = &meshCacheB;
-        c.fishBodies = &fishBodies;
-        c.vertexBuffers1 = &vertexBuffers1;
-        c.vertexBuffers2 = &vertexBuffers2;
-        c.shaders = &shaders;
-        c.saveData = &saveData;
-        c.interfaceTextures = &interfaceTextures;
-        c.tankTextures = &tankTextures;
-        c.sound = &sound;
-        c.previousId = &previousId;
-        c.fadeOverlay = &fadeOverlay;
-        c.glyphText = &glyphText;
-        renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
         if (c.screenWidth != w || c.screenHeight != h) {
             std::printf("the back buffer is %dx%d, not %dx%d\n", (int)c.screenWidth, (int)c.screenHeight, w, h);
             return false;
@@ -155,15 +79,15 @@ struct FullTank {
         tank.aeration = 1;
         tank.light = 1;
         for (int slot = 0; slot < kRockSlotCount; ++slot) tank.rocks[slot] = slot;
-        scene = new (std::nothrow) CTankScene;
-        if (!scene || !scene->Init(&context) || !scene->InitHud(&context)) return false;
-        scene->RebuildRocks();
-        scene->ApplySetup(1);
-        scene->OnSceneChange(SceneTankView, 1, 0);
+        tankScene = new (std::nothrow) CTankScene;
+        if (!tankScene || !tankScene->Init(&context) || !tankScene->InitHud(&context)) return false;
+        tankScene->RebuildRocks();
+        tankScene->ApplySetup(1);
+        tankScene->OnSceneChange(SceneTankView, 1, 0);
         return true;
     }
 
-    CTankScene* Scene() const { return static_cast<CTankScene*>(scene); }
+    CTankScene* Scene() const { return static_cast<CTankScene*>(tankScene); }
     IDirect3DDevice8* Device() { return renderDevice.GetDevice(); }
     int Creatures() const {
         int n = 0;

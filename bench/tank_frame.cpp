@@ -28,7 +28,7 @@ void Run(int w, int h, const char* data) {
         std::printf("%dx%d: the tank cannot be set up (data folder %s)\n", w, h, data);
         return;
     }
-    CTankScene* tank = static_cast<CTankScene*>(t.scene);
+    CTankScene* tank = static_cast<CTankScene*>(t.tankScene);
     IDirect3DDevice8* device = t.renderDevice.GetDevice();
     int fish = t.Creatures();
     int rocks = t.Rocks();

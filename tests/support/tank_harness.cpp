@@ -11,33 +11,10 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 
-namespace {
-
-LRESULT TankHarnessWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 TankHarness::TankHarness()
-    : window(nullptr), width(0), height(0), previousId(0), tankScene(nullptr), glyphLoaded(false) {}
+    : width(0), height(0), glyphLoaded(false) {}
 
-TankHarness::~TankHarness() {
-    IDirect3DDevice8* device = Device();
-    delete tankScene;
-    tankScene = nullptr;
-    if (glyphLoaded) ReleaseGlyphFont();
-    interfaceTextures.FreeAll();
-    tankTextures.FreeAll();
-    meshCacheA.FreeAll();
-    meshCacheB.FreeAll();
-    fishBodies.FreeAll();
-    vertexBuffers2.FreeAll();
-    vertexBuffers1.FreeAll();
-    if (device) shaders.FreeAll(device);
-    renderDevice.Release();
-    if (window) DestroyWindow(window);
-}
+TankHarness::~TankHarness() { FreeAll(glyphLoaded); }
 
 // Says which step of the set-up failed.
 static bool TankHarnessFail(const char* step) {
@@ -48,14 +25,7 @@ static bool TankHarnessFail(const char* step) {
 bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     width = w;
     height = h;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = TankHarnessWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TankHarnessWindow";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, "TankHarnessWindow", "tank", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
-                             nullptr);
-    if (!window) return TankHarnessFail("CreateWindowExA");
+    if (!OpenWindow("TankHarnessWindow", "tank", w, h)) return TankHarnessFail("CreateWindowExA");
 
     // The device as the application chooses it: a window of the size.
     if (!renderDevice.Create()) return TankHarnessFail("CRenderDevice::Create");
@@ -70,29 +40,9 @@ bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     IDirect3DDevice8* device = renderDevice.GetDevice();
     if (!device) return TankHarnessFail("GetDevice");
 
+    WireContext();
     SceneContext& c = context;
-    c.window = window;
-    c.device = &renderDevice;
-    c.tank = &tank;
-    c.settings = &settings;
-    c.playState = &playState;
-    c.tankScene = &tankScene;
-    c.keyboard = &keyboard;
-    c.meshCacheA = &meshCacheA;
-    c.meshCacheB = &meshCacheB;
-    c.fishBodies = &fishBodies;
-    c.vertexBuffers1 = &vertexBuffers1;
-    c.vertexBuffers2 = &vertexBuffers2;
-    c.shaders = &shaders;
-    c.saveData = &saveData;
-    c.interfaceTextures = &interfaceTextures;
-    c.tankTextures = &tankTextures;
-    c.sound = &sound;
-    c.previousId = &previousId;
-    c.fadeOverlay = &fadeOverlay;
-    c.glyphText = &glyphText;
     c.preGame = 1;
-    renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
     const std::string data = KAIROMI_DATA_DIR;
     std::snprintf(c.dataFolder, sizeof(c.dataFolder), "%s", data.c_str());
 

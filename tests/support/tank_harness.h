@@ -7,23 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/records.h"
-#include "app/save_data.h"
-#include "app/scene.h"
-#include "device/keyboard_state.h"
-#include "device/render_device.h"
-#include "media/fade_overlay.h"
-#include "media/fish_body_cache.h"
-#include "media/glyph_text.h"
-#include "media/mesh_cache.h"
-#include "media/sound_set.h"
-#include "media/texture_manager.h"
-#include "media/vertex_buffer_manager.h"
-#include "media/vertex_shader_manager.h"
+#include "tests/support/tank_managers.h"
 
 class CTankScene;
 
-class TankHarness {
+class TankHarness : public TankManagers {
 public:
     TankHarness();
     ~TankHarness();
@@ -47,29 +35,8 @@ public:
 
     IDirect3DDevice8* Device() const { return renderDevice.GetDevice(); }
 
-    HWND window;
     int width;
     int height;
-    CRenderDevice renderDevice;
-    TankRecord tank;
-    SettingsRecord settings;
-    PlayStateRecord playState;
-    CTextureManager interfaceTextures;
-    CTextureManager tankTextures;
-    CMeshCache meshCacheA;
-    CMeshCache meshCacheB;
-    CFishBodyCache fishBodies;
-    CVertexBufferManager vertexBuffers2;
-    CVertexBufferManager vertexBuffers1;
-    CVertexShaderManager shaders;
-    CSoundSet sound;
-    CFadeOverlay fadeOverlay;
-    CKeyboardState keyboard;
-    CGlyphText glyphText;
-    SceneContext context;
-    CSaveData saveData;
-    int previousId;
-    CScene* tankScene;
     bool glyphLoaded;
 };
 
