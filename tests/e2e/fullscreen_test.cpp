@@ -15,17 +15,6 @@
 
 namespace {
 
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
-
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Colours of the window-mode switch: its resting value back, and its squares
 // while the page is open.
 const uint32_t kValueBack = 0xdacfda;
@@ -64,12 +53,12 @@ protected:
     // Waits until a screenshot satisfies the test; false at the time limit.
     bool WaitForScreen(int timeoutMs, const std::function<bool(const E2eScreenshot&)>& test,
                        E2eScreenshot* last = nullptr) {
-        long long end = NowMs() + timeoutMs;
+        long long end = E2eNowMs() + timeoutMs;
         E2eScreenshot shot;
         bool ok = false;
-        while (!ok && NowMs() < end) {
+        while (!ok && E2eNowMs() < end) {
             if (session.Screenshot(&shot)) ok = test(shot);
-            if (!ok) SleepMs(150);
+            if (!ok) E2eSleepMs(150);
         }
         if (last) *last = shot;
         return ok;
@@ -78,14 +67,14 @@ protected:
     // Waits until the window's client area satisfies the test; false at the
     // time limit, with the last geometry seen in `seen`.
     bool WaitForGeometry(int timeoutMs, const std::function<bool(int, int, int, int)>& test) {
-        long long end = NowMs() + timeoutMs;
-        while (NowMs() < end) {
+        long long end = E2eNowMs() + timeoutMs;
+        while (E2eNowMs() < end) {
             int x, y, w, h;
             if (session.Geometry(&x, &y, &w, &h)) {
                 seen = std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x) + "," + std::to_string(y);
                 if (test(x, y, w, h)) return true;
             }
-            SleepMs(100);
+            E2eSleepMs(100);
         }
         return false;
     }
@@ -100,7 +89,7 @@ protected:
     void OpenSettings() {
         Picture window;  // 640x480 at the start
         // The title takes clicks 3.5 s after it starts.
-        SleepMs(3800);
+        E2eSleepMs(3800);
         bool menu = false;
         for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
             session.Click(320, 240);
@@ -109,13 +98,13 @@ protected:
             });
         }
         ASSERT_TRUE(menu) << "the start menu";
-        SleepMs(500);  // its buttons fade in
+        E2eSleepMs(500);  // its buttons fade in
         bool settings = false;
         for (int attempt = 0; attempt < 4 && !settings; ++attempt) {
             session.MoveTo(300, 250);
-            SleepMs(150);
+            E2eSleepMs(150);
             session.MoveTo(330, 272);
-            SleepMs(200);
+            E2eSleepMs(200);
             session.Click(332, 273);
             settings = WaitForScreen(4000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); });
         }
@@ -143,15 +132,15 @@ void PickDisplaySize(E2eSession& session, int row, int width, int height) {
     bool resized = false;
     for (int attempt = 0; attempt < 4 && !resized; ++attempt) {
         session.Click(28, 269);  // the page's tab
-        SleepMs(1200);           // the panel glides open
+        E2eSleepMs(1200);           // the panel glides open
         session.MoveTo(270, 60 + 30 * row + 10);
-        SleepMs(100);
+        E2eSleepMs(100);
         session.Click(275, 60 + 30 * row + 15);
-        long long end = NowMs() + 4000;
-        while (!resized && NowMs() < end) {
+        long long end = E2eNowMs() + 4000;
+        while (!resized && E2eNowMs() < end) {
             int x, y, w, h;
             resized = session.Geometry(&x, &y, &w, &h) && w == width && h == height;
-            if (!resized) SleepMs(100);
+            if (!resized) E2eSleepMs(100);
         }
     }
     ASSERT_TRUE(resized) << "the window takes the display size " << width << "x" << height;
@@ -209,7 +198,7 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "back in the window"));
 
     session.Key("Escape");
-    SleepMs(400);
+    E2eSleepMs(400);
     session.Key("Escape");
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();

@@ -14,18 +14,18 @@
 
 #include <X11/Xlib.h>
 
-namespace {
-
-long long NowMs() {
+long long E2eNowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
-void SleepMs(int ms) {
+void E2eSleepMs(int ms) {
     timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
     nanosleep(&ts, nullptr);
 }
+
+namespace {
 
 bool ReadPpm(const std::string& path, E2eScreenshot* out) {
     std::ifstream in(path, std::ios::binary);
@@ -148,7 +148,7 @@ pid_t E2eSession::Launch(const std::string& errorFile) {
 bool E2eSession::Start(const std::vector<std::string>& env) {
     if (m_folder.empty() || DisplayName().empty()) return false;
     m_env = env;
-    m_startTime = NowMs();
+    m_startTime = E2eNowMs();
     m_pid = Launch(m_folder + "/stderr.txt");
     return m_pid > 0;
 }
@@ -156,14 +156,14 @@ bool E2eSession::Start(const std::vector<std::string>& env) {
 pid_t E2eSession::StartAnother() { return Launch(m_folder + "/stderr2.txt"); }
 
 bool E2eSession::WaitForWindow(int timeoutMs) {
-    long long end = NowMs() + timeoutMs;
-    while (NowMs() < end) {
+    long long end = E2eNowMs() + timeoutMs;
+    while (E2eNowMs() < end) {
         std::string out = E2eRun("xdotool search --onlyvisible --pid " + std::to_string(m_pid) + " 2>/dev/null");
         std::istringstream lines(out);
         std::string id;
         if (lines >> id) {
             m_window = id;
-            if (m_startMs < 0) m_startMs = (int)(NowMs() - m_startTime);
+            if (m_startMs < 0) m_startMs = (int)(E2eNowMs() - m_startTime);
             return true;
         }
         int status;
@@ -171,7 +171,7 @@ bool E2eSession::WaitForWindow(int timeoutMs) {
             m_pid = -1;
             return false;
         }
-        SleepMs(50);
+        E2eSleepMs(50);
     }
     return false;
 }
@@ -215,7 +215,7 @@ void E2eSession::MoveTo(int x, int y) const {
 
 void E2eSession::Click(int x, int y, int button) const {
     MoveTo(x, y);
-    SleepMs(60);
+    E2eSleepMs(60);
     E2eRun("xdotool click " + std::to_string(button));
 }
 
@@ -245,14 +245,14 @@ void E2eSession::Close() const {
 }
 
 bool E2eSession::WaitForPid(pid_t pid, int timeoutMs, int* exitCode) {
-    long long end = NowMs() + timeoutMs;
-    while (NowMs() < end) {
+    long long end = E2eNowMs() + timeoutMs;
+    while (E2eNowMs() < end) {
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             return true;
         }
-        SleepMs(20);
+        E2eSleepMs(20);
     }
     return false;
 }

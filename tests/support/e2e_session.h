@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// The monotonic clock in milliseconds, and a pause: the tests wait for what
+// the screen shows, polling with these.
+long long E2eNowMs();
+void E2eSleepMs(int ms);
+
 struct E2eScreenshot {
     int width = 0;
     int height = 0;

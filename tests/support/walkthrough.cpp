@@ -9,17 +9,8 @@
 
 namespace {
 
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
 // Pointer moves are paced a little, as a hand moves; screens are waited for.
-void Pause(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
+void Pause(int ms) { E2eSleepMs(ms); }
 
 int R(uint32_t c) { return (int)(c >> 16 & 0xff); }
 int G(uint32_t c) { return (int)(c >> 8 & 0xff); }
@@ -119,14 +110,14 @@ bool Walkthrough::Begin() {
 }
 
 bool Walkthrough::WaitFor(const ScreenTest& shows, int timeoutMs, const std::function<void()>& between) {
-    long long end = NowMs() + timeoutMs;
+    long long end = E2eNowMs() + timeoutMs;
     for (bool first = true;; first = false) {
         if (!first) {
             if (between) between();
             Pause(100);
         }
         if (session.Screenshot(&shot) && shows(shot)) return true;
-        if (NowMs() > end || !session.Running()) return false;
+        if (E2eNowMs() > end || !session.Running()) return false;
     }
 }
 
