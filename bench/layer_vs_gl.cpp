@@ -414,11 +414,11 @@ private:
         if (changed) {
             const float ambient[4] = {m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a};
             const float emissive[4] = {m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a};
-            const float spec[4] = {specular ? m.Specular.r : 0.f, specular ? m.Specular.g : 0.f,
+            const float specularColor[4] = {specular ? m.Specular.r : 0.f, specular ? m.Specular.g : 0.f,
                                    specular ? m.Specular.b : 0.f, specular ? m.Specular.a : 0.f};
             glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
             glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emissive);
-            glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+            glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularColor);
             glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(128.f, std::max(0.f, m.Power)));
             material_ = m;
             specular_ = specular;
