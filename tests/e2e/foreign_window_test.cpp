@@ -2,7 +2,6 @@
 // window): it follows that window's size, never moves, sizes or hides it,
 // and goes, telling its children, when the window goes.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <X11/Xlib.h>
 
@@ -11,12 +10,6 @@
 #include "tests/support/e2e_session.h"
 
 namespace {
-
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
 
 int g_childDestroyed = 0;
 
@@ -28,7 +21,7 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // Pumps the layer's messages until `done` holds or a few seconds pass.
 template <typename Done>
 bool PumpUntil(Done done) {
-    for (long long end = NowMs() + 5000; NowMs() < end;) {
+    for (long long end = E2eNowMs() + 5000; E2eNowMs() < end;) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         if (done()) return true;

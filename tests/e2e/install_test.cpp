@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
-#include <time.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,17 +20,6 @@
 #include "tests/support/e2e_session.h"
 
 namespace {
-
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);
@@ -119,7 +107,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsThroughItsLinkWithItsData) {
 
     // The title's logo shows over black, drawn from the installed data.
     bool logo = false;
-    for (long long end = NowMs() + 15000; NowMs() < end && !logo; SleepMs(200)) {
+    for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && !logo; E2eSleepMs(200)) {
         E2eScreenshot shot;
         if (!session.Screenshot(&shot) || shot.width < 640 || shot.height < 480) continue;
         logo = 1.0 - shot.ShareNear(148, 216, 494, 264, 0x000000, 16) > 0.1;
@@ -153,7 +141,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsThroughItsLinkWithItsData) {
     XCloseDisplay(display);
 
     session.Key("Escape");
-    SleepMs(400);
+    E2eSleepMs(400);
     session.Key("Escape");
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(8000, &code));

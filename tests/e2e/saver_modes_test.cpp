@@ -3,7 +3,6 @@
 // without a window manager), its settings dialog, the preview inside a
 // window of another program (this test's own), and bad command lines.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,17 +21,6 @@
 #include "tests/support/window_manager.h"
 
 namespace {
-
-long long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-}
-
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
 
 double Brightness(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
     double sum = 0;
@@ -120,7 +108,7 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
         int x = -1, y = -1, width = 0, height = 0;
         E2eScreenshot shot;
         bool covered = false;
-        for (long long end = NowMs() + 15000; NowMs() < end && !covered; SleepMs(200)) {
+        for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && !covered; E2eSleepMs(200)) {
             if (!session.Geometry(&x, &y, &width, &height) || x != 0 || y != 0 || width != screenWidth ||
                 height != screenHeight || !session.Screenshot(&shot))
                 continue;
@@ -141,7 +129,7 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
             session.MoveTo(200, 160);
             session.MoveTo(320, 240);
         }
-        SleepMs(400);
+        E2eSleepMs(400);
         EXPECT_TRUE(session.Running());
         int code = -1;
         EXPECT_FALSE(session.WaitForExit(200, &code)) << "the first input only asks";
@@ -208,7 +196,7 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
         // top-left corner, and the window's own background beside them.
         auto waitForPicture = [&](double* inside, double* beside) {
             *inside = *beside = 0;
-            for (long long end = NowMs() + 15000; NowMs() < end && (*inside < 0.98 || *beside < 0.99); SleepMs(150)) {
+            for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && (*inside < 0.98 || *beside < 0.99); E2eSleepMs(150)) {
                 XImage* image = XGetImage(display, chooser, 0, 0, 320, 240, AllPlanes, ZPixmap);
                 if (!image) continue;
                 long same = 0, plain = 0, n = 0;

@@ -4,22 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-}  // namespace
+#include "tests/support/e2e_session.h"
 
 AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& env, int timeoutMs) {
     return RunAppProcess(program, {}, env, timeoutMs);
@@ -55,7 +46,7 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
     }
     close(out[1]);
     result.started = true;
-    long deadline = NowMs() + timeoutMs;
+    long long deadline = E2eNowMs() + timeoutMs;
     int status = 0;
     bool exited = false;
     bool closed = false;
@@ -63,7 +54,7 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
         bool drained = true;
         if (!closed) {
             pollfd p = {out[0], POLLIN, 0};
-            long left = deadline - NowMs();
+            long long left = deadline - E2eNowMs();
             if (left < 0) left = 0;
             if (poll(&p, 1, (int)(left < 50 ? left : 50)) > 0) {
                 char buffer[4096];
@@ -76,11 +67,11 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
                 }
             }
         } else {
-            usleep(10000);
+            E2eSleepMs(10);
         }
         if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
         if (exited && (closed || drained)) break;
-        if (NowMs() >= deadline && !exited) {
+        if (E2eNowMs() >= deadline && !exited) {
             result.timedOut = true;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

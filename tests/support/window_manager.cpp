@@ -2,18 +2,14 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
+#include "e2e_session.h"
 
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
+namespace {
 
 // A manager announces itself with a window on the root's
 // _NET_SUPPORTING_WM_CHECK that names itself the same way.
@@ -55,14 +51,14 @@ bool E2eWindowManager::Start(int timeoutMs) {
         _exit(127);
     }
     if (m_pid < 0) return false;
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
+    for (long long end = E2eNowMs() + timeoutMs; E2eNowMs() < end;) {
         int status;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
             return false;
         }
         if (Announced()) return true;
-        SleepMs(50);
+        E2eSleepMs(50);
     }
     Stop();
     return false;
@@ -72,12 +68,12 @@ void E2eWindowManager::Stop() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     int status;
-    for (int waited = 0; waited < 3000; waited += 20) {
+    for (long long end = E2eNowMs() + 3000; E2eNowMs() < end;) {
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
             return;
         }
-        SleepMs(20);
+        E2eSleepMs(20);
     }
     kill(m_pid, SIGKILL);
     waitpid(m_pid, &status, 0);
