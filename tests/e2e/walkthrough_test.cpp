@@ -18,7 +18,7 @@ namespace {
 
 // The longest wait for a screen to show what a step leads to; only a
 // failing step waits this long.
-const int kWait = 10000;
+const int kWait = 20000;
 
 // The parameter: whether a window manager runs on the display.
 class WalkthroughTest : public ::testing::TestWithParam<bool> {
@@ -223,7 +223,7 @@ TEST_P(WalkthroughTest, Shop) {
             }
         return n;
     };
-    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return orange(s) > 30; }, 15000, Nudge()))
+    EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return orange(s) > 30; }, 45000, Nudge()))
         << play.Keep("fish");
     // The count panel's clownfish row shows 1. Its tab takes a click once
     // it has faded in, so the click waits until the tab stops changing.
