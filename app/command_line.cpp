@@ -9,12 +9,14 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  kairomi                                             the aquarium in a window\n"
-    "  kairomi /s | -s | --screensaver                     the screensaver: the tank on the whole screen until a key or the mouse moves\n"
+    "  kairomi /s | -s | --screensaver                     the screensaver: the tank on the whole screen; a key or a mouse\n"
+    "                                                      move asks to end it, and the next key or click ends it\n"
     "  kairomi /c | -c | --screensaver-settings            the screensaver settings dialog, modal\n"
     "  kairomi /c:ID | --screensaver-settings --parent ID  the same dialog for the chooser window ID, modeless (it keeps no owner)\n"
     "  kairomi /p ID | /p:ID | --screensaver-preview ID    the still preview inside the window ID, until that window goes\n"
     "  kairomi -h | --help                                 this text\n"
-    "ID is a native window id, decimal or 0x-hex; short options take / or - and any case.\n";
+    "ID is a native window id, decimal or 0x-hex; short options take / or - and any case.\n"
+    "Every mode needs an X display; without one, start it under Xvfb (xvfb-run kairomi).\n";
 
 // What one word names.
 enum Option { kNone, kHelp, kSaver, kSettings, kPreview, kParent };
