@@ -283,6 +283,17 @@ TEST(SettingsModeList, AWindowOffersOnlyTheLeadingSizesThatFitTheDesktop) {
         EXPECT_EQ(list.GetRowCount(), 13);
     }
     {
+        // A size exactly as wide or as tall as the desktop fits.
+        ModeListRig rig;
+        ASSERT_TRUE(rig.Make({FakeMode(640, 480, D3DFMT_R5G6B5), FakeMode((UINT)dw, 480, D3DFMT_R5G6B5),
+                              FakeMode((UINT)dw, (UINT)dh, D3DFMT_R5G6B5),
+                              FakeMode((UINT)dw + 1, (UINT)dh, D3DFMT_R5G6B5)},
+                             true));
+        CDisplayModeList list;
+        ASSERT_EQ(list.Init(640, 480, &rig.device), 1);
+        EXPECT_EQ(list.GetRowCount(), 3);
+    }
+    {
         // A size taller than the desktop ends the list, though a later one fits.
         ModeListRig rig;
         ASSERT_TRUE(rig.Make({FakeMode(640, 480, D3DFMT_R5G6B5), FakeMode(700, (UINT)dh + 1, D3DFMT_R5G6B5),
