@@ -288,6 +288,24 @@ TEST(Win32Queue, ThreadMessagesAndQuit) {
     EXPECT_EQ(DispatchMessageA(&msg), 0);
 }
 
+TEST(Win32Queue, LookingAtAPendingQuitLeavesItThere) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    PostQuitMessage(5);
+    // The main loop looks first and takes after: a look must not use it up.
+    for (int look = 0; look < 2; ++look) {
+        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+        EXPECT_EQ(msg.wParam, 5u);
+    }
+    EXPECT_TRUE(WaitMessage());
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 5u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
 TEST(Win32Geometry, FrameOnlyForCaptionedStyles) {
     RECT r = {0, 0, 640, 480};
     ASSERT_TRUE(AdjustWindowRect(&r, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE));
