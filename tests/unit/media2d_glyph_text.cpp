@@ -1,6 +1,8 @@
 // Glyph text, the mouse cursor quad and the exit overlay against a fake device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "media/exit_overlay.h"
@@ -110,6 +112,36 @@ TEST_F(GlyphFixture, BuildLaysOutCellsAndStopsAtTheRoom) {
     CGlyphText shared;
     EXPECT_EQ(shared.GetRoom(), 256);
     EXPECT_EQ(CGlyphText::StringLength(u"あいう"), 3);
+}
+
+TEST_F(GlyphFixture, EveryAtlasRowMapsToItsOwnCells) {
+    // The atlas holds 21 cells of 24 x 23 texels a row; most kanji sit below
+    // the first row, so each glyph must read its own cell whole.
+    const int kGlyphs = 461;
+    g_glyphCodes = new WORD[kGlyphs];
+    for (int g = 0; g < kGlyphs; ++g) g_glyphCodes[g] = (WORD)(0x4E00 + g);
+    g_glyphCodeCount = kGlyphs;
+    struct Case {
+        int glyph, column, row;
+    } cases[] = {{0, 0, 0}, {20, 20, 0}, {21, 0, 1}, {22, 1, 1}, {107, 2, 5}, {460, 19, 21}};
+    for (const Case& c : cases) {
+        const WCHAR line[2] = {(WCHAR)(0x4E00 + c.glyph), 0};
+        const WCHAR* lines[1] = {line};
+        const D3DXVECTOR2 at[1] = {{0, 0}};
+        CGlyphText text(4);
+        text.Build(640, 480, at, lines, 1, 0xFFFFFFFF, 1.0f);
+        ASSERT_EQ(text.GetGlyphCount(), 1) << c.glyph;
+        float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+        for (int i = 0; i < 6; ++i) {
+            const ScreenVertex& v = text.GetVertices()[i];
+            uMin = std::min(uMin, v.u), uMax = std::max(uMax, v.u);
+            vMin = std::min(vMin, v.v), vMax = std::max(vMax, v.v);
+        }
+        EXPECT_FLOAT_EQ(uMin, c.column * 24 / 512.0f) << c.glyph;
+        EXPECT_FLOAT_EQ(uMax, (c.column + 1) * 24 / 512.0f) << c.glyph;
+        EXPECT_FLOAT_EQ(vMin, c.row * 23 / 512.0f) << c.glyph;
+        EXPECT_FLOAT_EQ(vMax, (c.row + 1) * 23 / 512.0f) << c.glyph;
+    }
 }
 
 TEST_F(GlyphFixture, CursorQuadSitsAroundTheHotSpot) {
