@@ -43,5 +43,13 @@ void WindowWarpCursor(HWND hwnd, int x, int y);
 // centred.
 void LetterboxRect(int backWidth, int backHeight, int outputWidth, int outputHeight, int* x, int* y, int* width,
                    int* height);
+// A point of the output (the window's real pixels) in back-buffer pixels,
+// through that rectangle; the bars belong to the nearest edge of the picture.
+void OutputToBackBuffer(int backWidth, int backHeight, int outputWidth, int outputHeight, int x, int y, int* bx,
+                        int* by);
+// The reverse: an output pixel that reads back as that back-buffer pixel
+// (where the picture is at least the back buffer's size).
+void BackBufferToOutput(int backWidth, int backHeight, int outputWidth, int outputHeight, int x, int y, int* ox,
+                        int* oy);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // no window manager runs or none has done it in time, and presents the back
 // buffer letterboxed into what the window really covers.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
@@ -127,6 +128,33 @@ void LetterboxRect(int backWidth, int backHeight, int outputWidth, int outputHei
         *height = (int)(wide / backWidth);
         *y = (outputHeight - *height) / 2;
     }
+}
+
+void OutputToBackBuffer(int backWidth, int backHeight, int outputWidth, int outputHeight, int x, int y, int* bx,
+                        int* by) {
+    *bx = x;
+    *by = y;
+    if (backWidth <= 0 || backHeight <= 0) return;
+    int px = 0, py = 0, pw = 0, ph = 0;
+    LetterboxRect(backWidth, backHeight, outputWidth, outputHeight, &px, &py, &pw, &ph);
+    if (pw <= 0 || ph <= 0) return;
+    // The bars belong to the nearest edge of the picture, as the screen's
+    // edge does after a real mode switch.
+    *bx = std::clamp(static_cast<int>(std::floor(static_cast<double>(x - px) * backWidth / pw)), 0, backWidth - 1);
+    *by = std::clamp(static_cast<int>(std::floor(static_cast<double>(y - py) * backHeight / ph)), 0, backHeight - 1);
+}
+
+void BackBufferToOutput(int backWidth, int backHeight, int outputWidth, int outputHeight, int x, int y, int* ox,
+                        int* oy) {
+    *ox = x;
+    *oy = y;
+    if (backWidth <= 0 || backHeight <= 0) return;
+    int px = 0, py = 0, pw = 0, ph = 0;
+    LetterboxRect(backWidth, backHeight, outputWidth, outputHeight, &px, &py, &pw, &ph);
+    // The first output pixel whose left (top) edge lies in the back-buffer
+    // pixel, so that the position read back is the one asked for.
+    *ox = px + static_cast<int>(((long long)x * pw + backWidth - 1) / backWidth);
+    *oy = py + static_cast<int>(((long long)y * ph + backHeight - 1) / backHeight);
 }
 
 bool WindowEnterFullScreen(HWND hwnd) {

@@ -255,15 +255,7 @@ void MapWindowToClient(const Window* w, int x, int y, int* cx, int* cy) {
     int width = w->outputWidth, height = w->outputHeight;
     if (width <= 0 || height <= 0) SDL_GetWindowSize(w->sdl, &width, &height);
     if (width <= 0 || height <= 0) return;
-    int bx = 0, by = 0, bw = 0, bh = 0;
-    LetterboxRect(w->backBufferWidth, w->backBufferHeight, width, height, &bx, &by, &bw, &bh);
-    if (bw <= 0 || bh <= 0) return;
-    // The bars belong to the nearest edge of the picture, as the screen's
-    // edge does after a real mode switch.
-    *cx = std::clamp(static_cast<int>(std::floor(static_cast<double>(x - bx) * w->backBufferWidth / bw)), 0,
-                     w->backBufferWidth - 1);
-    *cy = std::clamp(static_cast<int>(std::floor(static_cast<double>(y - by) * w->backBufferHeight / bh)), 0,
-                     w->backBufferHeight - 1);
+    OutputToBackBuffer(w->backBufferWidth, w->backBufferHeight, width, height, x, y, cx, cy);
 }
 
 void MapClientToWindow(const Window* w, int x, int y, int* wx, int* wy) {
@@ -273,10 +265,7 @@ void MapClientToWindow(const Window* w, int x, int y, int* wx, int* wy) {
     int width = w->outputWidth, height = w->outputHeight;
     if (width <= 0 || height <= 0) SDL_GetWindowSize(w->sdl, &width, &height);
     if (width <= 0 || height <= 0) return;
-    int bx = 0, by = 0, bw = 0, bh = 0;
-    LetterboxRect(w->backBufferWidth, w->backBufferHeight, width, height, &bx, &by, &bw, &bh);
-    *wx = bx + static_cast<int>(std::floor((x + 0.5) * bw / w->backBufferWidth));
-    *wy = by + static_cast<int>(std::floor((y + 0.5) * bh / w->backBufferHeight));
+    BackBufferToOutput(w->backBufferWidth, w->backBufferHeight, width, height, x, y, wx, wy);
 }
 
 POINT WindowPixelToScreen(const Window* w, int x, int y) {
