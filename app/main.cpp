@@ -5,8 +5,8 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/frame_pace.h"
 #include "app/main_window.h"
+#include "app/message_loop.h"
 #include "app/records.h"
 #include "app/save_data.h"
 #include "device/frame_clock.h"
@@ -19,6 +19,19 @@ namespace {
 // The mode the command line chose and, for the preview, the chooser's window.
 int g_startMode = kModeApplication;
 HWND g_startParent = nullptr;
+
+// The loop drives the one application on the real clock.
+class ApplicationLoop : public MessageLoopHost {
+public:
+    int IsActive() override { return g_app.IsActive(); }
+    DWORD Now() override { return timeGetTime(); }
+    void Nap(DWORD ms) override { Sleep(ms); }
+    void RunFrame() override {
+        g_app.SetFps((int)CountFps());
+        g_app.RunFrame();
+    }
+    void Shutdown() override { g_app.Shutdown(); }
+};
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
@@ -117,37 +130,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int sh
     ShowWindow(window, showCommand);
     UpdateWindow(window);
 
-    // The message loop: messages first; a frame once more than 20 ms have
-    // passed since the last one began, sleeping the rest; 1 ms naps while
-    // another application is active.
-    DWORD now = GetFrameTime();
-    DWORD lastFrameStart = now;
-    MSG message;
-    for (;;) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-            BOOL result = GetMessageA(&message, nullptr, 0, 0);
-            if (result <= 0) {
-                g_app.Shutdown();
-                return result == 0 ? (int)message.wParam : 0;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-            continue;
-        }
-        if (!g_app.IsActive()) {
-            Sleep(1);
-            continue;
-        }
-        now = timeGetTime();
-        FramePace pace = PaceFrame(now, lastFrameStart);
-        if (pace.runFrame) {
-            g_app.SetFps((int)CountFps());
-            g_app.RunFrame();
-            lastFrameStart = now;
-        } else {
-            Sleep(pace.sleepMs);
-        }
-    }
+    ApplicationLoop loop;
+    return RunMessageLoop(&loop, GetFrameTime());
 }
 
 int main(int argc, char** argv) {
