@@ -2,6 +2,7 @@
 // the white strip behind the grid with its icons, the grey locked cells, and
 // the detail view's white panel, picture and red count digit once a species
 // is chosen.
+// Paired with the real tank scene, a purchase puts the fish into the tank.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "screens/fish_shop_scene.h"
 #include "tests/support/digit_reader.h"
 #include "tests/support/gl_fixture.h"
+#include "tests/support/screens_with_tank.h"
 
 namespace {
 
@@ -84,4 +86,30 @@ TEST_F(ShopDraw, TheGridStandsOnItsStripAndAChosenSpeciesOpensTheDetail) {
     EXPECT_GT(Count(248, 298, 285, 355, Reddish), 100);     // the big digit
     EXPECT_EQ(ReadDigitsByShape(pixels, width, 244, 294, 292, 360, kBigDigitFont), 1);
     EXPECT_GT(Count(312, 312, 331, 335, Reddish), 20);      // the plus arrow
+}
+
+namespace {
+
+enum { kClownfish = 4 };
+
+}  // namespace
+
+TEST_F(ScreensWithTank, AClownfishBoughtInTheShopSwimsInTheTank) {
+    ASSERT_NO_FATAL_FAILURE(Enter<CFishShopScene>());
+    CSpecies* clownfish = tank->GetSpecies(kClownfish);
+    ASSERT_NE(clownfish, nullptr);
+    ASSERT_EQ(clownfish->GetCount(), 0);
+
+    Click(28, 70 + 57 * kClownfish + 28);  // its cell in the grid
+    Frames(600);
+    Click(321, 323);  // plus
+    Click(40, 458);   // confirm
+    Frames(300);
+    Click(40, 458);  // yes
+    ASSERT_TRUE(scene->IsFinished());
+    EXPECT_EQ(scene->GetNextScene(), SceneTankView);
+    EXPECT_LT(harness.tank.coins, 200);
+    EXPECT_EQ(harness.tank.count[kClownfish], 1);
+    EXPECT_EQ(harness.tank.fish[kClownfish][0].state, 1) << "a new record";
+    EXPECT_EQ(clownfish->GetCount(), 1);
 }

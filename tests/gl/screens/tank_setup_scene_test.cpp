@@ -2,6 +2,8 @@
 // sample data: the bands and the left column, the tray on the white panel
 // with its orange frame, a refused piece drawn as a black silhouette, and a
 // piece standing in a slot once it has been dragged there.
+// Paired with the real tank scene, a rock piece dropped into a slot reaches
+// the rock set, and a setup choice changes the tank record and the bubbles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "screens/tank_setup_scene.h"
+#include "tests/support/screens_with_tank.h"
 #include "tests/support/tank_harness.h"
 
 namespace {
@@ -113,4 +116,38 @@ TEST_F(SetupDraw, TheTrayOpensOverTheTankAndAPlacedPieceStandsInItsSlot) {
             changed += (before[k] & 0x00ffffff) != Rgb(x, y) ? 1 : 0;
         }
     EXPECT_GT(changed, 2500);  // of 64 x 79
+}
+
+TEST_F(ScreensWithTank, ARockPieceDroppedInASlotReachesTheRockSetAndAChoiceTheBubbles) {
+    ASSERT_NO_FATAL_FAILURE(Enter<CTankSetupScene>());
+    ASSERT_EQ(tank->m_rockSet.GetKind(1), -1);
+    ASSERT_EQ(tank->m_outletBubbles.IsActive(), 0);
+
+    // The second aeration device, the outlet: the record and the tank's
+    // bubbles change at once.
+    Click(28, 98);  // the tray toggle
+    Frames(600);
+    Click(85, 155);
+    EXPECT_EQ(harness.tank.aeration, 2);
+    EXPECT_EQ(tank->m_outletBubbles.IsActive(), 1);
+
+    // The smallest piece, dragged from the tray onto the middle slot.
+    Click(28, 98);
+    Frames(600);
+    Move(503, 143);
+    scene->OnLButtonDown(x, y, 0);
+    tank->OnLButtonDown(x, y, 0);
+    Move(344, 337);
+    scene->OnLButtonUp(x, y, 0);
+    tank->OnLButtonUp(x, y, 0);
+    Frames(100);
+    EXPECT_EQ(harness.tank.rocks[1], 2);
+    EXPECT_LT(harness.tank.coins, 200);
+
+    Click(40, 458);  // confirm
+    Frames(300);
+    Click(40, 458);  // yes
+    ASSERT_TRUE(scene->IsFinished());
+    EXPECT_EQ(tank->m_rockSet.GetKind(1), 2);
+    EXPECT_EQ(harness.tank.aeration, 2);
 }

@@ -2,6 +2,8 @@
 // sheets (no tank behind it): the menu bar, the thermometer with its number,
 // the count panel's tab with the body culled while up and shown when down,
 // and the thermostat slider.
+// Paired with the real tank scene, the care menu's feed item drops food that
+// shows and sinks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "screens/tank_view_scene.h"
 #include "tests/support/digit_reader.h"
 #include "tests/support/gl_fixture.h"
+#include "tests/support/screens_with_tank.h"
 #include "ui/sheet_layout.h"
 
 namespace {
@@ -82,4 +85,42 @@ TEST_F(TankViewDraw, TheInterfaceOverAnEmptyTankAndThePanelSlidDown) {
     EXPECT_GT(Lit(8, 91, 42, 119), 100);  // species 0's picture
     EXPECT_GT(Lit(138, 8, 150, 90), 500);  // the slider panel's left end
     EXPECT_GT(Lit(263, 68, 280, 84), 50);  // the knob
+}
+
+namespace {
+
+// Pixels of the water above the sand, between the thermometer and the coin
+// panel, whose red clearly passes their blue: the pellets' warm colours in
+// the blue water (they start just below the surface, at the top).
+int WarmPixels(const std::vector<uint32_t>& pixels) {
+    int n = 0;
+    for (int yy = 0; yy < 330; ++yy)
+        for (int xx = 60; xx < 515; ++xx) {
+            uint32_t c = pixels[(size_t)yy * ScreensWithTank::kW + xx];
+            n += ((c >> 16) & 0xff) > (c & 0xff) + 20 ? 1 : 0;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScreensWithTank, TheCareMenusFeedItemDropsFoodThatShowsAndSinks) {
+    ASSERT_NO_FATAL_FAILURE(Enter<CTankViewScene>());
+    ASSERT_EQ(tank->m_food.IsIdle(), 1);
+    const int before = WarmPixels(Draw());
+
+    // Menu-bar entry 0 opens the care menu; its first item feeds.
+    Click(612, 98);
+    Frames(1000);
+    Click(612, 98);
+    EXPECT_EQ(tank->m_food.IsIdle(), 0);
+    ASSERT_GT(tank->m_food.CountAlive(), 0);
+    int live = 0;
+    while (!tank->m_food.pellets[live].alive) ++live;  // some fall outside the food's box at once
+    const float top = tank->m_food.pellets[live].position.y;
+    const int after = WarmPixels(Draw());
+    EXPECT_GT(after, before + 20) << "warm pixels before " << before << ", after " << after;
+
+    Frames(1000);
+    EXPECT_LT(tank->m_food.pellets[live].position.y, top);
 }
