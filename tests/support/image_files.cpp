@@ -32,6 +32,12 @@ Bytes Tga(uint8_t type, uint16_t w, uint16_t h, uint8_t bpp, uint8_t descriptor,
     return t;
 }
 
+Bytes SolidTga(int w, int h, uint32_t argb) {
+    Bytes body;
+    for (int i = 0; i < w * h; ++i) Put32(&body, argb);
+    return Tga(2, (uint16_t)w, (uint16_t)h, 32, 0x28, body);
+}
+
 Bytes Bmp(int32_t w, int32_t h, uint16_t bits, const Bytes& palette, const Bytes& pixels, uint32_t colorsUsed,
           uint32_t compression) {
     Bytes b = {'B', 'M'};

@@ -20,6 +20,8 @@ void Put32(Bytes* b, uint32_t v);
 
 // An 18-byte TGA header without id or colour map, followed by `body`.
 Bytes Tga(uint8_t type, uint16_t w, uint16_t h, uint8_t bpp, uint8_t descriptor, const Bytes& body);
+// A w x h TGA of one colour (0xAARRGGBB): 32 bits, top row first.
+Bytes SolidTga(int w, int h, uint32_t argb);
 
 // A BMP with the 40-byte info header: file header, info, palette, pixels.
 Bytes Bmp(int32_t w, int32_t h, uint16_t bits, const Bytes& palette, const Bytes& pixels, uint32_t colorsUsed = 0,

@@ -136,24 +136,6 @@ HRESULT Media2dFakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, co
     return D3D_OK;
 }
 
-std::vector<BYTE> Media2dTga(int width, int height, DWORD argb) {
-    std::vector<BYTE> tga(18, 0);
-    tga[2] = 2;
-    tga[12] = (BYTE)width;
-    tga[13] = (BYTE)(width >> 8);
-    tga[14] = (BYTE)height;
-    tga[15] = (BYTE)(height >> 8);
-    tga[16] = 32;
-    tga[17] = 0x28;  // top row first, 8 alpha bits
-    for (int i = 0; i < width * height; ++i) {
-        tga.push_back((BYTE)argb);
-        tga.push_back((BYTE)(argb >> 8));
-        tga.push_back((BYTE)(argb >> 16));
-        tga.push_back((BYTE)(argb >> 24));
-    }
-    return tga;
-}
-
 std::vector<BYTE> Media2dPackContents(const std::vector<Media2dPackEntry>& entries) {
     std::vector<BYTE> out;
     auto u32 = [&out](DWORD v) {

@@ -52,9 +52,6 @@ public:
     std::vector<std::string> log;
 };
 
-// A TGA file (type 2, 32 bits, top row first) of one colour.
-std::vector<BYTE> Media2dTga(int width, int height, DWORD argb);
-
 struct Media2dPackEntry {
     std::string name;  // at most 128 bytes; exactly 128 leaves no terminator
     std::vector<BYTE> image;

@@ -29,7 +29,8 @@ public:
     // c0..c15 as last set.
     float constants[16][4] = {};
 
-    void Clear() { log.clear(); }
+    // Empties the log (named so as not to hide IDirect3DDevice8::Clear).
+    void ClearRecords() { log.clear(); }
     int Count(const std::string& prefix) const;
 
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

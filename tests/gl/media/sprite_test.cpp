@@ -14,6 +14,7 @@
 #include "media/texture_manager.h"
 #include "platform/d3d8.h"
 #include "platform/testing.h"
+#include "tests/support/image_files.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
@@ -83,7 +84,7 @@ public:
 };
 
 IDirect3DTexture8* SolidTexture(IDirect3DDevice8* device, int w, int h, DWORD argb) {
-    std::vector<BYTE> tga = Media2dTga(w, h, argb);
+    std::vector<BYTE> tga = imagefiles::SolidTga(w, h, argb);
     IDirect3DTexture8* t = nullptr;
     D3DXCreateTextureFromFileInMemoryEx(device, tga.data(), (UINT)tga.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
                                         D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0,
@@ -182,7 +183,7 @@ TEST(Media2dDraw, ExitOverlayDrawsPanelAndText) {
     ASSERT_FALSE(dir.empty());
     mkdir((dir + "/periphery").c_str(), 0755);
     // "pr.dds": the four text rows white, the rest transparent.
-    std::vector<BYTE> pr = Media2dTga(512, 128, 0);
+    std::vector<BYTE> pr = imagefiles::SolidTga(512, 128, 0);
     for (int y = 25; y < 125; ++y)
         for (int x = 0; x < 358; ++x)
             for (int c = 0; c < 4; ++c) pr[18 + ((size_t)y * 512 + x) * 4 + c] = 0xFF;

@@ -89,7 +89,7 @@ TEST_F(FishBodyTest, WriterAndLoaderAgree) {
     EXPECT_EQ(body.GetPointBone(3), 0u);
     EXPECT_EQ(device.Count("CreateIndexBuffer 12 8 101 1"), 1);
 
-    device.Clear();
+    device.ClearRecords();
     CDynamicVertexBuffer* buffer = body.CreateDynamicBuffer();
     ASSERT_NE(buffer, nullptr);
     body.Bind(&device);
@@ -251,7 +251,7 @@ TEST_F(FishBodyTest, SliceBoundaries) {
 TEST_F(FishBodyTest, DrawUPDrawsTheReferencePose) {
     CFishBody body;
     ASSERT_NE(LoadBody(&body, Media3dFishBody(2)), nullptr);
-    device.Clear();
+    device.ClearRecords();
     body.DrawUP(&device);
     EXPECT_EQ(device.Count("DrawIndexedPrimitiveUP 5 0 4 2 32"), 1);
 }
@@ -281,7 +281,7 @@ TEST_F(FishBodyTest, CacheBuffersAndDeviceReset) {
     cache.ReleaseDeviceObjects();
     EXPECT_EQ(device.liveBuffers, 0);
     EXPECT_EQ(body->GetIndexBuffer(), nullptr);
-    device.Clear();
+    device.ClearRecords();
     body->Bind(&device);
     a->Draw(&device);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 0);
@@ -291,7 +291,7 @@ TEST_F(FishBodyTest, CacheBuffersAndDeviceReset) {
     EXPECT_NE(body->GetIndexBuffer(), nullptr);
     // The restored buffer holds the last pose at once.
     EXPECT_EQ(0, std::memcmp(Media3dFakeDevice::Bytes(a->GetBuffer()).data(), a->GetVertices(), 192));
-    device.Clear();
+    device.ClearRecords();
     body->Bind(&device);
     a->Draw(&device);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive 5 0 6 0 4"), 1);

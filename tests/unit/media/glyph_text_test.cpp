@@ -9,6 +9,7 @@
 #include "media/glyph_text.h"
 #include "media/mouse_cursor.h"
 #include "media/texture_manager.h"
+#include "tests/support/image_files.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(GlyphFixture, LoadReadsWholeEntriesAndToleratesMissingTable) {
-    Media2dWriteFile(Periphery("fonts.dds"), Media2dTga(4, 4, 0xFFFFFFFF));
+    Media2dWriteFile(Periphery("fonts.dds"), imagefiles::SolidTga(4, 4, 0xFFFFFFFF));
     {
         CTextureManager m;
         EXPECT_EQ(LoadGlyphFont(&device_, &m, data_.c_str()), 1);  // no fid.dat
@@ -150,7 +151,7 @@ TEST_F(GlyphFixture, CursorQuadSitsAroundTheHotSpot) {
     EXPECT_EQ(missing.Load(&device_, 1, data_.c_str(), &m), 0);
     EXPECT_EQ(device_.cursorSurface, nullptr);
 
-    Media2dWriteFile(dir_ + "/cursor.tga", Media2dTga(32, 32, 0xFFFFFFFF));
+    Media2dWriteFile(dir_ + "/cursor.tga", imagefiles::SolidTga(32, 32, 0xFFFFFFFF));
     {
         CMouseCursor cursor;
         ASSERT_EQ(cursor.Load(&device_, 1, data_.c_str(), &m), 1);

@@ -26,7 +26,7 @@ TEST(VertexBufferManager, HandlesSurviveReleaseAndRestore) {
         EXPECT_EQ(*b, nullptr);
         EXPECT_EQ(device.liveBuffers, 0);
 
-        device.Clear();
+        device.ClearRecords();
         ASSERT_EQ(manager.RestoreAll(&device), 1);
         ASSERT_TRUE(*a && *b);
         // Newest first, each with its own parameters.
@@ -76,7 +76,7 @@ TEST(VertexBufferManager, FailedCreationsShareTheEmptyHandle) {
     EXPECT_EQ(manager.CreateBuffer(&device, 4, 0, 0x2, D3DPOOL_MANAGED), nullptr);
     // Nothing was kept: a restore creates nothing.
     device.failBufferAfter = -1;
-    device.Clear();
+    device.ClearRecords();
     EXPECT_EQ(manager.RestoreAll(&device), 1);
     EXPECT_TRUE(device.log.empty());
     manager.FreeAll();
@@ -165,7 +165,7 @@ TEST(VertexShaderManager, DeleteAndRecreateKeepTheSlot) {
 
     CMorphMesh morph;
     morph.Init(&device, nullptr, nullptr, a);
-    device.Clear();
+    device.ClearRecords();
     morph.BeginDraw(&device);
     EXPECT_EQ(device.Count("SetVertexShader "), 0);
 
@@ -200,7 +200,7 @@ TEST(MorphMesh, DrawCalls) {
 
     CMorphMesh morph;
     EXPECT_EQ(morph.Init(&device, keyA, keyB, &handle), 1);
-    device.Clear();
+    device.ClearRecords();
     morph.BeginDraw(&device);
     morph.SetConstants(&device, &world, 0.25f);
     keyA->PrepareSubset(&device, 0);

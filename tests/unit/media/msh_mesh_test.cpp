@@ -166,7 +166,7 @@ TEST_F(MshTest, DrawTrace) {
     std::string path = Media3dWriteTemp("trace.msh", QuadBytes(2));
     CMshMesh mesh;
     ASSERT_EQ(mesh.Load(&device, path.c_str(), nullptr, D3DUSAGE_WRITEONLY), 1);
-    device.Clear();
+    device.ClearRecords();
     mesh.Draw(&device);
     std::vector<std::string> expected = {
         "SetVertexShader 274",         "SetStreamSource 0 buffer 32", "SetTexture 0 null",
@@ -177,14 +177,14 @@ TEST_F(MshTest, DrawTrace) {
     EXPECT_EQ(device.log, expected);
 
     // The halves never bind: the morph mesh sets its own shader and streams.
-    device.Clear();
+    device.ClearRecords();
     mesh.PrepareSubset(&device, 1);
     mesh.DrawSubset(&device, 1);
     EXPECT_EQ(device.Count("SetVertexShader "), 0);
     EXPECT_EQ(device.Count("SetStreamSource"), 0);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 1);
 
-    device.Clear();
+    device.ClearRecords();
     mesh.PrepareSubset(&device, 2);
     mesh.DrawSubset(&device, 2);
     EXPECT_TRUE(device.log.empty());
@@ -201,7 +201,7 @@ TEST_F(MshTest, VertexColourMeshesKeepTheMaterial) {
     CMshMesh mesh;
     ASSERT_EQ(mesh.Load(&device, Media3dWriteTemp("colour.msh", bytes).c_str(), nullptr, 8), 1);
     EXPECT_EQ(mesh.GetHeader().stride, 36u);
-    device.Clear();
+    device.ClearRecords();
     mesh.Draw(&device);
     EXPECT_EQ(device.Count("SetMaterial"), 0);
     EXPECT_EQ(device.Count("SetVertexShader 338"), 1);
@@ -260,11 +260,11 @@ TEST_F(MshTest, ReleaseAndReloadComeBackFromTheFile) {
     EXPECT_EQ(mesh->GetVertexBuffer(), nullptr);
     EXPECT_EQ(mesh->GetSubsetCount(), 0u);
     EXPECT_STREQ(mesh->GetBaseName(), "reset.msh");
-    device.Clear();
+    device.ClearRecords();
     mesh->Draw(&device);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 0);
 
-    device.Clear();
+    device.ClearRecords();
     ASSERT_EQ(cache.ReloadAll(&device, &textures), 1);
     EXPECT_EQ(device.Count("CreateVertexBuffer 128 24"), 1);  // the usage of the first load
     EXPECT_EQ(device.liveBuffers, 3);
@@ -275,7 +275,7 @@ TEST_F(MshTest, ReleaseAndReloadComeBackFromTheFile) {
     device.failBufferAfter = device.buffersCreated;
     cache.ReleaseDeviceObjects();
     EXPECT_EQ(cache.ReloadAll(&device, &textures), 0);
-    device.Clear();
+    device.ClearRecords();
     mesh->Draw(&device);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 0);
     cache.FreeAll();

@@ -7,6 +7,7 @@
 
 #include "media/packed_file.h"
 #include "media/texture_manager.h"
+#include "tests/support/image_files.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(TextureManagerTest, EmptyNamesShareTheEmptySlot) {
 }
 
 TEST_F(TextureManagerTest, PackNamesResolveFromAnyFolderInAnyCase) {
-    WritePack("fish.dat", {{"body00.dds", Media2dTga(2, 2, 0xFF112233)}, {"fin00.dds", Media2dTga(1, 1, 0xFF445566)}});
+    WritePack("fish.dat", {{"body00.dds", imagefiles::SolidTga(2, 2, 0xFF112233)}, {"fin00.dds", imagefiles::SolidTga(1, 1, 0xFF445566)}});
     CTextureManager m;
     m.SetFolder(folder_.c_str());
     ASSERT_EQ(m.AddPack(&device_, "fish.dat", 1), 1);
@@ -64,8 +65,8 @@ TEST_F(TextureManagerTest, PackNamesResolveFromAnyFolderInAnyCase) {
 }
 
 TEST_F(TextureManagerTest, LooseFileLoadedFirstKeepsWinning) {
-    Media2dWriteFile(File("sand.tga"), Media2dTga(1, 1, 0xFF0000FF));
-    WritePack("aqua.dat", {{"sand.tga", Media2dTga(1, 1, 0xFFFF0000)}});
+    Media2dWriteFile(File("sand.tga"), imagefiles::SolidTga(1, 1, 0xFF0000FF));
+    WritePack("aqua.dat", {{"sand.tga", imagefiles::SolidTga(1, 1, 0xFFFF0000)}});
     CTextureManager m;
     m.SetFolder(folder_.c_str());
     TextureHandle loose = m.GetTexture(&device_, "sand.tga", 1);
@@ -81,7 +82,7 @@ TEST_F(TextureManagerTest, MissingNameKeepsOneRecordRetriedInPlace) {
     EXPECT_NE(first, &g_emptyTexture);
     EXPECT_EQ(*first, nullptr);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(m.GetTexture(&device_, "cursor.tga", 1), first);
-    Media2dWriteFile(File("cursor.tga"), Media2dTga(1, 1, 0xFF00FF00));
+    Media2dWriteFile(File("cursor.tga"), imagefiles::SolidTga(1, 1, 0xFF00FF00));
     EXPECT_EQ(m.GetTexture(&device_, "Cursor.TGA", 1), first);
     EXPECT_EQ(Texel(first), 0xFF00FF00u);
 }
@@ -95,7 +96,7 @@ TEST_F(TextureManagerTest, ZeroCountPackLoadsWithNoTexture) {
 }
 
 TEST_F(TextureManagerTest, DamagedPacksFailAndLeaveNothing) {
-    const Bytes good = Media2dPackContents({{"a.tga", Media2dTga(1, 1, 0xFF010203)}, {"b.tga", Media2dTga(1, 1, 0xFF040506)}});
+    const Bytes good = Media2dPackContents({{"a.tga", imagefiles::SolidTga(1, 1, 0xFF010203)}, {"b.tga", imagefiles::SolidTga(1, 1, 0xFF040506)}});
     struct Case {
         const char* what;
         Bytes contents;
@@ -147,7 +148,7 @@ TEST_F(TextureManagerTest, DamagedPacksFailAndLeaveNothing) {
 
 TEST_F(TextureManagerTest, EntryNamesAreComparedWithinTheirBytes) {
     std::string longName(128, 'x');  // fills the field: no terminator on file
-    WritePack("p.dat", {{longName, Media2dTga(1, 1, 0xFF0A0B0C)}});
+    WritePack("p.dat", {{longName, imagefiles::SolidTga(1, 1, 0xFF0A0B0C)}});
     CTextureManager m;
     m.SetFolder(folder_.c_str());
     ASSERT_EQ(m.AddPack(&device_, "p.dat", 1), 1);
@@ -156,10 +157,10 @@ TEST_F(TextureManagerTest, EntryNamesAreComparedWithinTheirBytes) {
 }
 
 TEST_F(TextureManagerTest, RestoreGoesOnPastAFailureAndRefillsEverySlot) {
-    Media2dWriteFile(File("gone.tga"), Media2dTga(1, 1, 0xFF000001));
-    Media2dWriteFile(File("kept.tga"), Media2dTga(1, 1, 0xFF000002));
-    WritePack("aqua.dat", {{"bub.dds", Media2dTga(1, 1, 0xFF000003)}});
-    WritePack("rock.dat", {{"rock.dds", Media2dTga(1, 1, 0xFF000004)}});
+    Media2dWriteFile(File("gone.tga"), imagefiles::SolidTga(1, 1, 0xFF000001));
+    Media2dWriteFile(File("kept.tga"), imagefiles::SolidTga(1, 1, 0xFF000002));
+    WritePack("aqua.dat", {{"bub.dds", imagefiles::SolidTga(1, 1, 0xFF000003)}});
+    WritePack("rock.dat", {{"rock.dds", imagefiles::SolidTga(1, 1, 0xFF000004)}});
     CTextureManager m;
     m.SetFolder(folder_.c_str());
     TextureHandle kept = m.GetTexture(&device_, "kept.tga", 1);
@@ -181,19 +182,19 @@ TEST_F(TextureManagerTest, RestoreGoesOnPastAFailureAndRefillsEverySlot) {
     EXPECT_EQ(Texel(rock), 0xFF000004u);
     EXPECT_EQ(m.GetTexture(&device_, "bub.dds", 1), bub);
 
-    Media2dWriteFile(File("gone.tga"), Media2dTga(1, 1, 0xFF000001));
+    Media2dWriteFile(File("gone.tga"), imagefiles::SolidTga(1, 1, 0xFF000001));
     m.ReleaseDeviceTextures();
     EXPECT_EQ(m.RestoreDeviceTextures(&device_), 1);
     EXPECT_EQ(Texel(gone), 0xFF000001u);
 }
 
 TEST_F(TextureManagerTest, RestoreReadsAtMostTheFirstCount) {
-    WritePack("fish.dat", {{"a.tga", Media2dTga(1, 1, 0xFF000010)}});
+    WritePack("fish.dat", {{"a.tga", imagefiles::SolidTga(1, 1, 0xFF000010)}});
     CTextureManager m;
     m.SetFolder(folder_.c_str());
     ASSERT_EQ(m.AddPack(&device_, "fish.dat", 1), 1);
     TextureHandle a = m.GetTexture(&device_, "a.tga", 1);
-    WritePack("fish.dat", {{"a.tga", Media2dTga(1, 1, 0xFF000011)}, {"b.tga", Media2dTga(1, 1, 0xFF000012)}});
+    WritePack("fish.dat", {{"a.tga", imagefiles::SolidTga(1, 1, 0xFF000011)}, {"b.tga", imagefiles::SolidTga(1, 1, 0xFF000012)}});
     m.ReleaseDeviceTextures();
     EXPECT_EQ(m.RestoreDeviceTextures(&device_), 1);
     EXPECT_EQ(Texel(a), 0xFF000011u);
@@ -213,7 +214,7 @@ TEST_F(TextureManagerTest, OverlongPathsFailTheLoad) {
 
 TEST_F(TextureManagerTest, PackFromThePackFileCommandLoads) {
     Media2dWriteFile(File("contents.bin"),
-                     Media2dPackContents({{"sh00.dds", Media2dTga(4, 4, 0xFF808080)}, {"pr.dds", Media2dTga(2, 2, 0x7F000000)}}));
+                     Media2dPackContents({{"sh00.dds", imagefiles::SolidTga(4, 4, 0xFF808080)}, {"pr.dds", imagefiles::SolidTga(2, 2, 0x7F000000)}}));
     std::string command = std::string(KAIROMI_BIN_DIR) + "/pack_file '" + File("periphery.dat") + "' '" +
                           File("contents.bin") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -72,7 +72,7 @@ TEST(XMesh, ManagedLoadKeepsPathAndName) {
     ASSERT_EQ(mesh.LoadManaged(&device, Media3dTempFolder().c_str(), "ground.x", nullptr, 1), 1);
     EXPECT_STREQ(mesh.GetName(), "ground.x");
     EXPECT_EQ(mesh.GetPath(), Media3dTempFolder() + "ground.x");
-    device.Clear();
+    device.ClearRecords();
     ASSERT_EQ(mesh.BindRange(&device), 1);
     mesh.DrawRange(&device, 0);
     mesh.DrawRange(&device, 5);

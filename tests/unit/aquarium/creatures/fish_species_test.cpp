@@ -496,7 +496,7 @@ TEST(FishDraw, BodyAndFinsOfOneFish) {
         ASSERT_EQ(caches.Load(group.get(), &device), 1);
         group->SetPopulation(2, nullptr);
         group->UpdateAll(0);
-        device.Clear();
+        device.ClearRecords();
         group->DrawOne(&device, 2);
         group->DrawOne(&device, -1);
         EXPECT_EQ(device.log.size(), 0u) << c.species;
@@ -532,7 +532,7 @@ TEST(FishDraw, BodyAndFinsOfOneFish) {
     CTigerAngelSpecies tiger;
     ASSERT_EQ(tiger.Load(&device, FishTestDataDir().c_str(), &caches.bodies, &caches.textures, nullptr, nullptr), 1);
     tiger.SetPopulation(1, nullptr);
-    device.Clear();
+    device.ClearRecords();
     tiger.DrawOne(&device, 0);
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 1);
 }
