@@ -48,9 +48,10 @@ public:
     void RestoreDevice(IDirect3DDevice8* device);
     int IsActive() const { return active; }
 
+    // First, so the handles below can point into it as they are built.
+    EmptyDeviceCell empty;
     IDirect3DVertexBuffer8** quad;
     TextureHandle texture;
-    EmptyDeviceCell empty;
     int active;
 
 protected:

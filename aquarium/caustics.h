@@ -57,9 +57,10 @@ public:
     const BYTE* GetVertexCopy() const { return vertices; }
     int GetVertexCount() const { return vertexCount; }
 
+    // First, so the handles below can point into it as they are built.
+    EmptyDeviceCell empty;
     IDirect3DVertexBuffer8** quad;
     TextureHandle pictures[kCausticPictureCount];
-    EmptyDeviceCell empty;
     CMshMesh* ground;  // held by the mesh cache
     BYTE* vertices;    // vertexCount x 36 bytes, owned
     int vertexCount;

@@ -51,9 +51,10 @@ public:
     int IsIdle() const { return idle; }
     int CountAlive() const;
 
+    // First, so the handles below can point into it as they are built.
+    EmptyDeviceCell empty;
     IDirect3DVertexBuffer8** quad;
     TextureHandle texture;
-    EmptyDeviceCell empty;
     FoodPelletRecord pellets[kFoodPelletCount];
     D3DXMATRIX drawMatrix;
     int idle;
