@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/foreign_window.h"
-#include "platform/internal/x11_watch.h"
+#include "platform/x11/watch.h"
 #include "platform/win32/win32_internal.h"
 
 namespace platform {

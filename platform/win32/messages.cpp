@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
-#include "platform/win32/x11_display.h"
+#include "platform/x11/display.h"
 
 namespace platform {
 namespace win32 {
@@ -190,12 +190,12 @@ void Pump() {
         fd = -1;
     } else if (main->sdl != connectionOf) {
         connectionOf = main->sdl;
-        fd = X11ConnectionFd(main->sdl);
+        fd = x11::ConnectionFd(main->sdl);
     }
     Uint32 now = events ? SDL_GetTicks() : 0;
     bool pump = events && (fd < 0 || now - lastPump >= kLongestSkip ||
                            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
-                           X11EventsQueued(main->sdl));
+                           x11::EventsQueued(main->sdl));
     bool readable = InstanceServe(pump ? -1 : fd);
     if (events && (pump || readable)) {
         lastPump = now;

@@ -1,9 +1,9 @@
-// The watch connection of foreign windows (see internal/x11_watch.h).
+// The watch connection of foreign windows (see watch.h).
 #include <X11/Xlib.h>
 
 #include <set>
 
-#include "platform/internal/x11_watch.h"
+#include "platform/x11/watch.h"
 
 namespace platform {
 namespace x11 {
