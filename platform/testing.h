@@ -75,6 +75,18 @@ void PlatformArmDeviceLoss();
 // TestCooperativeLevel answer D3DERR_DEVICELOST, so the first reset fails.
 void PlatformArmHeldDeviceLoss();
 
+// The steps of drawing into a window of another program (a chooser's
+// preview area): once it was found usable, before and after each draw, and
+// inside a draw between its requests to the X server. The hook is called at
+// each, so that a test can take the window away there; null removes it.
+enum PlatformForeignStep {
+    kPlatformForeignChecked,
+    kPlatformForeignBeforeDraw,
+    kPlatformForeignInsideDraw,
+    kPlatformForeignAfterDraw
+};
+void PlatformSetForeignWindowHook(void (*hook)(PlatformForeignStep step, unsigned long window));
+
 // Base for fake devices in tests: every call succeeds and does nothing,
 // creations and queries fail with D3DERR_INVALIDCALL and give null. A test
 // derives from it and overrides what it wants to record. The reference count

@@ -1,7 +1,8 @@
-// Windows of other programs as parents: the X11 window is wrapped by SDL and
-// drawn into through SDL's plain framebuffer (its visual is the other
-// program's choice, so GL may not fit it); the layer's own X connection
-// notices when it changes size, needs repainting or goes away.
+// Windows of other programs as parents: the X11 window is watched and drawn
+// into through the layer's own X connection (see x11/watch.h), never through
+// SDL, which cannot bear the window vanishing while it holds it. Drawing
+// into a window that has gone does nothing; its handle goes at the next
+// message pump, as when the window's end is announced.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "platform/foreign_window.h"
-#include "platform/internal/x11_watch.h"
+#include "platform/x11/watch.h"
 #include "platform/win32/win32_internal.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ void ServeForeignWindows() {
         case x11::WatchEvent::Gone: DestroyWindow(handle); break;
         case x11::WatchEvent::Exposed:
             for (HWND child : ChildrenOf(handle)) {
-                if (Window* c = Lookup(child)) c->needsPaint = true;
+                if (Window* c = Lookup(child)) c->needsPaint = c->needsErase = true;
             }
             break;
         case x11::WatchEvent::Resized:
@@ -64,20 +65,20 @@ void ForeignClientSize(HWND handle, int* width, int* height) {
 
 bool DrawToForeignWindow(Window* window, int x, int y, int width, int height, const Uint32* pixels,
                          int pitchPixels) {
-    if (!window || window->kind != WindowKind::Foreign || !window->sdl) return false;
-    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
-    if (!target) return false;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(pixels), width, height, 32,
-                                                             pitchPixels * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return false;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect to = {x, y, width, height};
-    const bool copied = SDL_BlitSurface(source, nullptr, target, &to) == 0;
-    SDL_FreeSurface(source);
-    // Only the rectangle drawn reaches the window; the rest stays the other
-    // program's.
-    if (copied && to.w > 0 && to.h > 0) SDL_UpdateWindowSurfaceRects(window->sdl, &to, 1);
-    return copied;
+    auto it = window ? g_foreign.find(window->handle) : g_foreign.end();
+    if (it == g_foreign.end()) return false;
+    const unsigned long id = it->second.id;
+    x11::AtStep(x11::kStepBeforeDraw, id);
+    x11::Draw(id, x, y, width, height, pixels, pitchPixels);
+    x11::AtStep(x11::kStepAfterDraw, id);
+    return true;
+}
+
+bool FillForeignWindow(Window* window, int x, int y, int width, int height, Uint32 rgb) {
+    auto it = window ? g_foreign.find(window->handle) : g_foreign.end();
+    if (it == g_foreign.end()) return false;
+    x11::Fill(it->second.id, x, y, width, height, rgb);
+    return true;
 }
 
 void ReleaseForeignWindow(Window* window) {
@@ -86,9 +87,6 @@ void ReleaseForeignWindow(Window* window) {
         x11::Unwatch(it->second.id);
         g_foreign.erase(it);
     }
-    // SDL leaves a window it did not create in place.
-    if (window->sdl) SDL_DestroyWindow(window->sdl);
-    window->sdl = nullptr;
 }
 
 }  // namespace win32
@@ -104,20 +102,20 @@ HWND WrapForeignWindow(unsigned long nativeId) {
         return nullptr;
     }
     int width = 0, height = 0;
-    if (!x11::Watch(nativeId, &width, &height)) {
+    switch (x11::Watch(nativeId, &width, &height)) {
+    case x11::WatchResult::Watched: break;
+    case x11::WatchResult::NotDrawable:
+        fprintf(stderr, "platform: the X11 window 0x%lx cannot be drawn into (an input-only window or an unusual "
+                        "visual)\n", nativeId);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    default:
         fprintf(stderr, "platform: there is no X11 window 0x%lx\n", nativeId);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     std::unique_ptr<w32::Window> window(new (std::nothrow) w32::Window);
-    if (window) {
-        // A plain framebuffer, never a GL texture: the window is not ours to
-        // give a GL visual.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        window->sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(nativeId)));
-        if (!window->sdl) fprintf(stderr, "platform: cannot use the X11 window 0x%lx: %s\n", nativeId, SDL_GetError());
-    }
-    if (!window || !window->sdl) {
+    if (!window) {
         x11::Unwatch(nativeId);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -126,6 +124,7 @@ HWND WrapForeignWindow(unsigned long nativeId) {
     window->visible = true;
     HWND handle = w32::InsertWindow(std::move(window))->handle;
     w32::g_foreign[handle] = {nativeId, width, height};
+    x11::AtStep(x11::kStepChecked, nativeId);
     SetLastError(ERROR_SUCCESS);
     return handle;
 }

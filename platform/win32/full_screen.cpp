@@ -10,7 +10,7 @@
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
-#include "platform/win32/x11_display.h"
+#include "platform/x11/display.h"
 
 namespace platform {
 namespace win32 {
@@ -35,7 +35,7 @@ bool Covers(int x, int y, int width, int height, const SDL_Rect& bounds) {
 }
 
 void PlaceOverScreen(Window* w, const SDL_Rect& bounds) {
-    if (X11PlaceWindow(w->sdl, bounds.x, bounds.y, bounds.w, bounds.h)) w->placedOverScreen = true;
+    if (x11::PlaceWindow(w->sdl, bounds.x, bounds.y, bounds.w, bounds.h)) w->placedOverScreen = true;
 }
 
 // Puts a window where the program asked once its window manager has framed
@@ -48,7 +48,7 @@ void Settle(Window* w) {
         return;
     }
     int x = 0, y = 0, width = 0, height = 0;
-    if (!X11WindowGeometry(w->sdl, &x, &y, &width, &height)) {
+    if (!x11::WindowGeometry(w->sdl, &x, &y, &width, &height)) {
         w->settling = false;
         return;
     }
@@ -72,7 +72,7 @@ void StartSettling(Window* w, int x, int y, int width, int height) {
 
 bool ClientPlace(Window* w, int* x, int* y) {
     if (!w || !w->sdl) return false;
-    if (!X11WindowGeometry(w->sdl, x, y, nullptr, nullptr)) SDL_GetWindowPosition(w->sdl, x, y);
+    if (!x11::WindowGeometry(w->sdl, x, y, nullptr, nullptr)) SDL_GetWindowPosition(w->sdl, x, y);
     return true;
 }
 
@@ -89,7 +89,7 @@ POINT TopLevelOrigin(const Window* w) {
 bool RefreshOutputSize(Window* w, int* width, int* height) {
     if (!w || !w->sdl || !w->fullscreen) return false;
     int x = 0, y = 0, ow = 0, oh = 0;
-    if (X11WindowGeometry(w->sdl, &x, &y, &ow, &oh)) {
+    if (x11::WindowGeometry(w->sdl, &x, &y, &ow, &oh)) {
         SDL_Rect bounds;
         if (!w->placedOverScreen && ScreenBounds(w->sdl, &bounds) && !Covers(x, y, ow, oh, bounds) &&
             SDL_GetTicks() - w->fullscreenSince >= kGrantWait) {
@@ -170,7 +170,7 @@ bool WindowEnterFullScreen(HWND hwnd) {
     w->fullscreenSince = SDL_GetTicks();
     SDL_Rect bounds;
     bool placed = false;
-    if (win32::ScreenBounds(w->sdl, &bounds) && !win32::X11WindowManagerRunning(w->sdl)) {
+    if (win32::ScreenBounds(w->sdl, &bounds) && !x11::WindowManagerRunning(w->sdl)) {
         // Nobody else will move the window.
         win32::PlaceOverScreen(w, bounds);
         placed = w->placedOverScreen;

@@ -18,11 +18,24 @@ namespace {
 
 struct StockObject {
     int index;
+    Uint32 rgb;  // a brush's colour
 };
 
-StockObject g_stock[] = {{WHITE_BRUSH}, {LTGRAY_BRUSH}, {GRAY_BRUSH}, {DKGRAY_BRUSH}, {BLACK_BRUSH}, {NULL_BRUSH}};
+StockObject g_stock[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
+                         {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}, {NULL_BRUSH, 0}};
 // What a new memory DC holds before a picture is selected into it.
-StockObject g_defaultBitmap = {-1};
+StockObject g_defaultBitmap = {-1, 0};
+
+// The colour of a brush that paints, or false (the null brush, or none).
+bool BrushColour(HBRUSH brush, Uint32* rgb) {
+    for (StockObject& s : g_stock) {
+        if (reinterpret_cast<HBRUSH>(&s) == brush && s.index != NULL_BRUSH) {
+            *rgb = s.rgb;
+            return true;
+        }
+    }
+    return false;
+}
 
 struct Bitmap {
     SDL_Surface* surface;  // ARGB8888
@@ -53,22 +66,60 @@ bool IsStock(HGDIOBJ object) {
     return object == reinterpret_cast<HGDIOBJ>(&g_defaultBitmap);
 }
 
+// The window that holds a window's pixels (its top-level or foreign
+// ancestor) and where the window's client area lies in it.
+platform::win32::Window* Holder(HWND window, POINT* origin) {
+    platform::win32::Window* w = platform::win32::Lookup(window);
+    if (!w || w->kind == platform::win32::WindowKind::Proxy) return nullptr;
+    *origin = {0, 0};
+    int guard = 0;
+    while (w && w->kind == platform::win32::WindowKind::Child && guard++ < 64) {
+        origin->x += w->childRect.left;
+        origin->y += w->childRect.top;
+        w = platform::win32::Lookup(w->parent);
+    }
+    return w && w->kind != platform::win32::WindowKind::Child ? w : nullptr;
+}
+
+// Fills a rectangle of the window's client area with an RGB colour.
+bool FillInWindow(HWND window, int x, int y, int width, int height, Uint32 rgb) {
+    POINT origin;
+    platform::win32::Window* w = Holder(window, &origin);
+    if (!w) return false;
+    if (width <= 0 || height <= 0) return true;
+    if (w->kind == platform::win32::WindowKind::Foreign)
+        return platform::win32::FillForeignWindow(w, origin.x + x, origin.y + y, width, height, rgb);
+    if (!w->sdl || !w->gl) return false;
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+    if (SDL_GL_MakeCurrent(w->sdl, static_cast<SDL_GLContext>(w->gl)) != 0) return false;
+    int drawWidth = 0, drawHeight = 0;
+    SDL_GL_GetDrawableSize(w->sdl, &drawWidth, &drawHeight);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x + x, drawHeight - (origin.y + y + height), width, height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor((rgb >> 16 & 0xff) / 255.0f, (rgb >> 8 & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    SDL_GL_SwapWindow(w->sdl);
+    if (previousContext && previousContext != w->gl) SDL_GL_MakeCurrent(previousWindow, previousContext);
+    return true;
+}
+
 // Draws rows of ARGB pixels (top row first) at (x, y) of the window's client
 // area, leaving the GL state as it was.
 bool DrawToWindow(HWND window, int x, int y, int width, int height, const Uint32* pixels, int pitchPixels) {
-    platform::win32::Window* w = platform::win32::Lookup(window);
-    if (!w || w->kind == platform::win32::WindowKind::Proxy) return false;
-    POINT origin = {0, 0};
-    HWND top = window;
-    while (w && w->kind == platform::win32::WindowKind::Child) {
-        origin.x += w->childRect.left;
-        origin.y += w->childRect.top;
-        top = w->parent;
-        w = platform::win32::Lookup(top);
-    }
-    if (w && w->kind == platform::win32::WindowKind::Foreign)
+    POINT origin;
+    platform::win32::Window* w = Holder(window, &origin);
+    if (!w) return false;
+    if (w->kind == platform::win32::WindowKind::Foreign)
         return platform::win32::DrawToForeignWindow(w, origin.x + x, origin.y + y, width, height, pixels, pitchPixels);
-    if (!w || !w->sdl || !w->gl) return false;
+    if (!w->sdl || !w->gl) return false;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     if (SDL_GL_MakeCurrent(w->sdl, static_cast<SDL_GLContext>(w->gl)) != 0) return false;
@@ -110,6 +161,29 @@ bool DrawToWindow(HWND window, int x, int y, int width, int height, const Uint32
 }
 
 }  // namespace
+
+namespace platform {
+namespace win32 {
+
+void EraseBackground(HWND handle) {
+    Window* w = Lookup(handle);
+    if (!w || !w->needsErase) return;
+    w->needsErase = false;
+    HDC dc = GetDC(handle);
+    CallProc(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (dc) ReleaseDC(handle, dc);
+}
+
+bool EraseWithClassBrush(HWND handle) {
+    Window* w = Lookup(handle);
+    Uint32 rgb = 0;
+    RECT client;
+    if (!w || !BrushColour(w->classBrush, &rgb) || !GetClientRect(handle, &client)) return false;
+    return FillInWindow(handle, 0, 0, client.right, client.bottom, rgb);
+}
+
+}  // namespace win32
+}  // namespace platform
 
 HGDIOBJ GetStockObject(int object) {
     for (StockObject& s : g_stock) {

@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
-#include "platform/win32/x11_display.h"
+#include "platform/x11/display.h"
 
 namespace platform {
 namespace win32 {
@@ -140,7 +140,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
     HWND handle = w->handle;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: PostToQueue(handle, WM_CLOSE, 0, 0); break;
-    case SDL_WINDOWEVENT_EXPOSED: w->needsPaint = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        w->needsPaint = w->needsErase = true;
+        for (HWND child : ChildrenOf(handle)) {
+            if (Window* c = Lookup(child)) c->needsErase = c->needsPaint = c->visible;
+        }
+        break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: OnDisplayFocus(handle, true, event.timestamp); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: OnDisplayFocus(handle, false, event.timestamp); break;
     case SDL_WINDOWEVENT_MINIMIZED: OnDisplayMinimized(handle, true); break;
@@ -190,12 +195,12 @@ void Pump() {
         fd = -1;
     } else if (main->sdl != connectionOf) {
         connectionOf = main->sdl;
-        fd = X11ConnectionFd(main->sdl);
+        fd = x11::ConnectionFd(main->sdl);
     }
     Uint32 now = events ? SDL_GetTicks() : 0;
     bool pump = events && (fd < 0 || now - lastPump >= kLongestSkip ||
                            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
-                           X11EventsQueued(main->sdl));
+                           x11::EventsQueued(main->sdl));
     bool readable = InstanceServe(pump ? -1 : fd);
     if (events && (pump || readable)) {
         lastPump = now;
@@ -350,6 +355,8 @@ BOOL TranslateMessage(const MSG* message) {
 
 LRESULT DispatchMessageA(const MSG* message) {
     if (!message || !message->hwnd) return 0;
+    // The background is erased first, as BeginPaint would.
+    if (message->message == WM_PAINT) w32::EraseBackground(message->hwnd);
     return w32::CallProc(message->hwnd, message->message, message->wParam, message->lParam);
 }
 

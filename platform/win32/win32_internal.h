@@ -30,6 +30,7 @@ struct Window {
     std::string title;
     WNDPROC proc = nullptr;
     HCURSOR classCursor = nullptr;
+    HBRUSH classBrush = nullptr;  // what WM_ERASEBKGND's default fills the client area with
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr;
@@ -42,6 +43,7 @@ struct Window {
     bool enabled = true;
     bool minimized = false;
     bool needsPaint = false;
+    bool needsErase = false;  // shown or exposed: the background is erased before WM_PAINT
     bool destroying = false;
     bool fullscreen = false;
     int backBufferWidth = 0;
@@ -123,8 +125,18 @@ void ServeForeignWindows();
 void ForeignClientSize(HWND handle, int* width, int* height);
 // Copies ARGB rows to (x, y) of the foreign window's client area.
 bool DrawToForeignWindow(Window* window, int x, int y, int width, int height, const Uint32* pixels, int pitchPixels);
-// Ends the watch and SDL's hold; the window itself stays its program's.
+// Fills a rectangle of the foreign window's client area with an RGB colour.
+bool FillForeignWindow(Window* window, int x, int y, int width, int height, Uint32 rgb);
+// Ends the watch; the window itself stays its program's.
 void ReleaseForeignWindow(Window* window);
+
+// ---- painting ----
+// Sends WM_ERASEBKGND when the window was shown or exposed since its last
+// paint, as BeginPaint does; called before WM_PAINT.
+void EraseBackground(HWND handle);
+// WM_ERASEBKGND's default: the client area in the class's brush. False when
+// the class has none (or the null brush).
+bool EraseWithClassBrush(HWND handle);
 
 // ---- messages ----
 void PostToQueue(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);

@@ -119,7 +119,7 @@ void ShowTopLevel(Window* w, bool activate) {
         }
         SDL_ShowWindow(w->sdl);
         w->visible = true;
-        w->needsPaint = true;
+        w->needsPaint = w->needsErase = true;
     }
     if (w->minimized) {
         SDL_RestoreWindow(w->sdl);
@@ -467,6 +467,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     window->title = windowName ? windowName : "";
     window->proc = cls->second.info.lpfnWndProc;
     window->classCursor = cls->second.info.hCursor;
+    window->classBrush = cls->second.info.hbrBackground;
     window->style = style;
     window->exStyle = exStyle;
     window->instance = instance;
@@ -483,6 +484,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         if (width == CW_USEDEFAULT) width = height = 0;
         window->childRect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
         window->visible = (style & WS_VISIBLE) != 0;
+        window->needsPaint = window->needsErase = window->visible;
     } else {
         if (!w32::EnsureVideo()) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -626,7 +628,7 @@ BOOL ShowWindow(HWND window, int command) {
     if (w->kind == WindowKind::Child) {
         w->visible = command != SW_HIDE;
         if (Window* parent = Lookup(w->parent)) parent->needsPaint = true;
-        w->needsPaint = w->visible;
+        w->needsPaint = w->needsErase = w->visible;
         return wasVisible;
     }
     switch (command) {
@@ -656,7 +658,9 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL UpdateWindow(HWND window) {
     Window* w = Lookup(window);
     if (!w || w->kind == WindowKind::Proxy) return FALSE;
-    if (w->needsPaint && IsWindowVisible(window)) w32::CallProc(window, WM_PAINT, 0, 0);
+    if (!w->needsPaint || !IsWindowVisible(window)) return TRUE;
+    w32::EraseBackground(window);
+    if (w32::Lookup(window)) w32::CallProc(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
@@ -666,14 +670,15 @@ BOOL ValidateRect(HWND window, const RECT*) {
         // A null window validates all windows on Windows; nothing to do here.
         return window == nullptr ? TRUE : FALSE;
     }
-    w->needsPaint = false;
+    w->needsPaint = w->needsErase = false;
     return TRUE;
 }
 
-BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
     Window* w = Lookup(window);
     if (!w || w->kind == WindowKind::Proxy) return FALSE;
     w->needsPaint = true;
+    if (erase) w->needsErase = true;
     return TRUE;
 }
 
@@ -988,14 +993,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     if (!w) return 0;
     switch (message) {
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_PAINT: w->needsPaint = false; return 0;
+    case WM_PAINT: w->needsPaint = w->needsErase = false; return 0;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && w->classCursor) {
             SetCursor(w->classCursor);
             return TRUE;
         }
         return FALSE;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return w32::EraseWithClassBrush(window) ? 1 : 0;
     default: (void)wParam; return 0;
     }
 }

@@ -180,7 +180,9 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
         SCOPED_TRACE(chooserEnds ? "the chooser ends" : "the window is destroyed");
         Display* chooserDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(chooserDisplay, nullptr);
-        const unsigned long background = 0x404040;
+        // A light chooser: the preview's child, which covers the whole
+        // window, erases it with its class's black brush.
+        const unsigned long background = 0xE0D8C0;
         Window chooser =
             XCreateSimpleWindow(chooserDisplay, DefaultRootWindow(chooserDisplay), 40, 40, 320, 240, 0, 0, background);
         XMapWindow(chooserDisplay, chooser);
@@ -193,7 +195,7 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
         ASSERT_TRUE(session.Start());
 
         // Waits for the picture's top-left 152 x 112 pixels at the window's
-        // top-left corner, and the window's own background beside them.
+        // top-left corner, and black beside them.
         auto waitForPicture = [&](double* inside, double* beside) {
             *inside = *beside = 0;
             for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && (*inside < 0.98 || *beside < 0.99); E2eSleepMs(150)) {
@@ -210,9 +212,9 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
                         same += close;
                     }
                 for (int y = 0; y < 240; y += 4)
-                    for (int x = 160; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
-                for (int y = 120; y < 240; y += 4)
-                    for (int x = 0; x < 160; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == background;
+                    for (int x = 152; x < 320; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == 0;
+                for (int y = 112; y < 240; y += 4)
+                    for (int x = 0; x < 152; x += 4, ++n) plain += (XGetPixel(image, x, y) & 0xffffff) == 0;
                 XDestroyImage(image);
                 *inside = same / (152.0 * 112.0);
                 *beside = n ? (double)plain / n : 0;
@@ -245,6 +247,81 @@ TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
     SDL_FreeSurface(picture);
 }
 
+// The chooser's window goes at any moment of the preview's start: before the
+// program looks at it, between that and the first picture, or while it
+// draws. The program ends quietly every time, 2 when the window was never
+// usable and 0 once the preview had started; never by a signal or Xlib's
+// exit.
+TEST_F(SaverModesTest, PreviewEndsQuietlyWhenItsWindowGoesAtAnyMomentOfTheStart) {
+    Display* chooserDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(chooserDisplay, nullptr);
+    auto makeChooser = [&] {
+        Window w = XCreateSimpleWindow(chooserDisplay, DefaultRootWindow(chooserDisplay), 40, 40, 300, 200, 0, 0,
+                                       0xE0D8C0);
+        XMapWindow(chooserDisplay, w);
+        XSync(chooserDisplay, False);
+        return w;
+    };
+    auto start = [&](E2eSession* session, Window w) {
+        char id[32];
+        std::snprintf(id, sizeof(id), "0x%lx", w);
+        session->SetArguments({"--screensaver-preview", id});
+        return session->Start();
+    };
+
+    // How long a start takes until the picture shows: the delays spread over
+    // that and a little more.
+    long long shown = -1;
+    {
+        Window w = makeChooser();
+        E2eSession session;
+        const long long begin = E2eNowMs();
+        ASSERT_TRUE(start(&session, w));
+        for (long long end = begin + 15000; E2eNowMs() < end && shown < 0; E2eSleepMs(5)) {
+            XImage* image = XGetImage(display, w, 200, 150, 1, 1, AllPlanes, ZPixmap);
+            if (!image) continue;
+            if ((XGetPixel(image, 0, 0) & 0xffffff) == 0) shown = E2eNowMs() - begin;
+            XDestroyImage(image);
+        }
+        ASSERT_GE(shown, 0) << session.ErrorOutput();
+        XDestroyWindow(chooserDisplay, w);
+        XSync(chooserDisplay, False);
+        int code = -1;
+        ASSERT_TRUE(session.WaitForExit(8000, &code));
+        EXPECT_EQ(code, 0);
+    }
+
+    const int runs = 24;
+    int started = 0, refused = 0;
+    for (int i = 0; i < runs; ++i) {
+        const int delay = static_cast<int>(i * (shown + 100) / (runs - 1));
+        SCOPED_TRACE("window destroyed " + std::to_string(delay) + " ms after the start");
+        Window w = makeChooser();
+        E2eSession session;
+        ASSERT_TRUE(start(&session, w));
+        // The delay is the fault being placed, not a wait for a result.
+        E2eSleepMs(delay);
+        XDestroyWindow(chooserDisplay, w);
+        XSync(chooserDisplay, False);
+        int code = -1;
+        ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
+        const std::string err = session.ErrorOutput();
+        EXPECT_TRUE(code == 0 || code == 2) << "exit " << code << "\n" << err;
+        if (code == 2) {
+            ++refused;
+            EXPECT_NE(err.find("kairomi: cannot show the preview in the window"), std::string::npos) << err;
+        } else {
+            ++started;
+            EXPECT_EQ(err.find("bitmap error"), std::string::npos) << err;
+            EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+        }
+    }
+    // Both ends were reached: the spread covers the start.
+    EXPECT_GT(started, 0);
+    EXPECT_GT(refused, 0);
+    XCloseDisplay(chooserDisplay);
+}
+
 TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
     // A window that existed once and is gone now.
     Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
@@ -252,6 +329,12 @@ TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
     XSync(display, False);
     char goneId[32];
     std::snprintf(goneId, sizeof(goneId), "0x%lx", gone);
+    // A window that takes input only: nothing can be drawn into it.
+    Window inputOnly = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, InputOnly,
+                                     CopyFromParent, 0, nullptr);
+    XSync(display, False);
+    char inputOnlyId[32];
+    std::snprintf(inputOnlyId, sizeof(inputOnlyId), "0x%lx", inputOnly);
 
     struct Case {
         std::vector<std::string> args;
@@ -266,6 +349,8 @@ TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
         {{"/s", "now"}, 2, "kairomi: unexpected word 'now'", true},
         {{"--screensaver-preview", goneId}, 2,
          std::string("kairomi: cannot show the preview in the window ") + goneId, false},
+        {{"--screensaver-preview", inputOnlyId}, 2,
+         std::string("platform: the X11 window ") + inputOnlyId + " cannot be drawn into", false},
         {{"--help"}, 0, "  kairomi /p ID | /p:ID | --screensaver-preview ID", true},
     };
     for (const Case& c : cases) {
@@ -277,6 +362,7 @@ TEST_F(SaverModesTest, BadCommandLinesExitWithTheirMessageAndNoWindow) {
         EXPECT_EQ(result.output.find("usage:") != std::string::npos, c.usage) << result.output;
         EXPECT_TRUE(mapped.empty()) << "no window opens";
     }
+    XDestroyWindow(display, inputOnly);
 }
 
 }  // namespace

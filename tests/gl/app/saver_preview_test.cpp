@@ -43,8 +43,11 @@ TEST(SaverPreviewDraw, PictureFillsTheChildUntilItCloses) {
     HWND parent = CreateWindowExA(0, "SaverPreviewDrawParent", "", WS_POPUP, 0, 0, 240, 180, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
+    ShowWindow(parent, SW_SHOWNA);  // only windows on show are painted
     ASSERT_TRUE(platform::WindowMakeCurrent(parent));
-    glClearColor(0, 0, 0, 1);
+    // A light parent: outside the picture the child's class brush (black)
+    // shows once the child is painted.
+    glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 
     CSaverPreview preview;
@@ -57,6 +60,13 @@ TEST(SaverPreviewDraw, PictureFillsTheChildUntilItCloses) {
     EXPECT_EQ(r.right, 240);
     EXPECT_EQ(r.bottom, 180);
 
+    // The child's first paint erases it; the preview draws after every message.
+    MSG pending;
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+    PostMessageA(child, WM_NULL, 0, 0);
+    PostMessageA(child, WM_CLOSE, 0, 0);
+    preview.Run();
+
     ASSERT_TRUE(platform::WindowMakeCurrent(parent));
     auto pixel = [](int x, int y) {
         unsigned char rgba[4] = {};
@@ -68,11 +78,10 @@ TEST(SaverPreviewDraw, PictureFillsTheChildUntilItCloses) {
     EXPECT_EQ(pixel(151, 111), 0xFF0000);
     EXPECT_EQ(pixel(152, 5), 0x000000);  // 152 columns only
     EXPECT_EQ(pixel(5, 112), 0x000000);  // 112 rows only
+    EXPECT_EQ(pixel(239, 179), 0x000000);
 
-    // The parent closes the child: the preview is marked closed, the quit
+    // The parent closed the child: the preview is marked closed, the quit
     // message is posted and Run ends.
-    PostMessageA(child, WM_CLOSE, 0, 0);
-    preview.Run();
     EXPECT_EQ(preview.GetChild(), nullptr);
     EXPECT_FALSE(IsWindow(child));
     MSG message;

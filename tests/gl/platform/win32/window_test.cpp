@@ -195,7 +195,8 @@ TEST_F(Win32Window, ShowingActivatesOnceAndHidingDeactivates) {
         EXPECT_NE(s.message, (UINT)WM_ACTIVATE);
         EXPECT_NE(s.message, (UINT)WM_ACTIVATEAPP);
     }
-    EXPECT_TRUE(Messages(later) == std::vector<UINT>{WM_PAINT} || later.empty());
+    // A repaint erases the background first, as BeginPaint does.
+    EXPECT_TRUE(Messages(later) == (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}) || later.empty());
 
     g_seen.clear();
     EXPECT_TRUE(ShowWindow(window_, SW_HIDE));

@@ -1,10 +1,10 @@
-#include "platform/win32/x11_display.h"
+#include "platform/x11/display.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 namespace platform {
-namespace win32 {
+namespace x11 {
 
 namespace {
 
@@ -25,19 +25,19 @@ bool Info(SDL_Window* window, SDL_SysWMinfo* info) {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-int X11ConnectionFd(SDL_Window* window) {
+int ConnectionFd(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!Info(window, &info)) return -1;
     return ConnectionNumber(info.info.x11.display);
 }
 
-bool X11EventsQueued(SDL_Window* window) {
+bool EventsQueued(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!Info(window, &info)) return false;
     return XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
 }
 
-bool X11WindowManagerRunning(SDL_Window* window) {
+bool WindowManagerRunning(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!Info(window, &info)) return false;
     Display* display = info.info.x11.display;
@@ -72,7 +72,7 @@ bool X11WindowManagerRunning(SDL_Window* window) {
     return alive && self == child;
 }
 
-bool X11WindowGeometry(SDL_Window* window, int* x, int* y, int* width, int* height) {
+bool WindowGeometry(SDL_Window* window, int* x, int* y, int* width, int* height) {
     SDL_SysWMinfo info;
     if (!Info(window, &info)) return false;
     Display* display = info.info.x11.display;
@@ -89,7 +89,7 @@ bool X11WindowGeometry(SDL_Window* window, int* x, int* y, int* width, int* heig
     return true;
 }
 
-bool X11PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
+bool PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
     SDL_SysWMinfo info;
     if (!Info(window, &info) || width <= 0 || height <= 0) return false;
     Display* display = info.info.x11.display;
@@ -101,13 +101,13 @@ bool X11PlaceWindow(SDL_Window* window, int x, int y, int width, int height) {
 
 #else
 
-int X11ConnectionFd(SDL_Window*) { return -1; }
-bool X11EventsQueued(SDL_Window*) { return false; }
-bool X11WindowManagerRunning(SDL_Window*) { return false; }
-bool X11WindowGeometry(SDL_Window*, int*, int*, int*, int*) { return false; }
-bool X11PlaceWindow(SDL_Window*, int, int, int, int) { return false; }
+int ConnectionFd(SDL_Window*) { return -1; }
+bool EventsQueued(SDL_Window*) { return false; }
+bool WindowManagerRunning(SDL_Window*) { return false; }
+bool WindowGeometry(SDL_Window*, int*, int*, int*, int*) { return false; }
+bool PlaceWindow(SDL_Window*, int, int, int, int) { return false; }
 
 #endif
 
-}  // namespace win32
+}  // namespace x11
 }  // namespace platform

@@ -7,18 +7,18 @@
 struct SDL_Window;
 
 namespace platform {
-namespace win32 {
+namespace x11 {
 
 // The X connection's file descriptor behind an SDL window, or -1.
-int X11ConnectionFd(SDL_Window* window);
+int ConnectionFd(SDL_Window* window);
 // True when Xlib already holds events read from the connection.
-bool X11EventsQueued(SDL_Window* window);
+bool EventsQueued(SDL_Window* window);
 // True when a window manager announces itself on the window's screen.
-bool X11WindowManagerRunning(SDL_Window* window);
+bool WindowManagerRunning(SDL_Window* window);
 // The window's size and its position on the root window, from the server.
-bool X11WindowGeometry(SDL_Window* window, int* x, int* y, int* width, int* height);
+bool WindowGeometry(SDL_Window* window, int* x, int* y, int* width, int* height);
 // Moves and sizes the window as asked, raises it and flushes the request.
-bool X11PlaceWindow(SDL_Window* window, int x, int y, int width, int height);
+bool PlaceWindow(SDL_Window* window, int x, int y, int width, int height);
 
-}  // namespace win32
+}  // namespace x11
 }  // namespace platform
