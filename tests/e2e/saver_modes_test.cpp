@@ -95,7 +95,7 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         E2eWindowManager manager;
-        if (c.windowManager) ASSERT_TRUE(manager.Start()) << "openbox did not start";
+        if (c.windowManager) { ASSERT_TRUE(manager.Start()) << "openbox did not start"; }
         // The pointer rests where the saver starts; it must move away from there.
         XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 5, 5);
         XSync(display, False);

@@ -201,7 +201,7 @@ TEST_F(TankViewFixture, CareItemsChangeWaterRemoveAlgaeShowTheHeaterAndClose) {
         else
             EXPECT_TRUE(care.empty());
         EXPECT_EQ(scene->slider.IsVisible(), c.sliderShown);
-        if (c.sliderShown) EXPECT_EQ(scene->slider.GetValue(), 27.0f);
+        if (c.sliderShown) { EXPECT_EQ(scene->slider.GetValue(), 27.0f); }
         EXPECT_EQ(scene->careMenu.state, MenuClosing);
         EXPECT_EQ(scene->handOverRequest, 1);
         ASSERT_TRUE(RunUntil([&] { return scene->activeMenu == 0; }));
@@ -325,7 +325,7 @@ TEST_F(TankViewFixture, MenuBarEntriesLeadToTheirScreensAndTheExitItemQuits) {
         ASSERT_TRUE(RunUntil([&] { return scene->menuBar.state == MenuOpen; }));
         Click(kColumnX, ItemY(c.entry));
         EXPECT_EQ(scene->IsFinished(), c.finished);
-        if (c.finished) EXPECT_EQ(scene->GetNextScene(), c.next);
+        if (c.finished) { EXPECT_EQ(scene->GetNextScene(), c.next); }
     }
     EXPECT_EQ(harness.playState.quitRequest, 0);
     Click(kColumnX, 471.0f);

@@ -349,8 +349,8 @@ TEST(FishPuffer, ChooserAndStartle) {
         states.insert(f->state);
         EXPECT_GE(f->targetSpeed, 0.0f);
         EXPECT_LE(f->targetSpeed, 3.0f);
-        if (f->state == FishHover) EXPECT_EQ(f->targetSpeed, 0.0f);
-        if (f->state == FishTurnA || f->state == FishTurnB) EXPECT_TRUE(f->timer >= 250 && f->timer <= 349);
+        if (f->state == FishHover) { EXPECT_EQ(f->targetSpeed, 0.0f); }
+        if (f->state == FishTurnA || f->state == FishTurnB) { EXPECT_TRUE(f->timer >= 250 && f->timer <= 349); }
     }
     EXPECT_EQ(states, (std::set<int>{0, 1, 3, 4, 7, 8}));
     f->subState = PufferFeeding;

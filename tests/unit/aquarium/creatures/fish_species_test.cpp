@@ -88,7 +88,7 @@ TEST(FishLoad, MissingMediaFailsTheLoad) {
         int result = group->Load(&device, FishTestDataDir().c_str(), &caches.bodies, &caches.textures, nullptr,
                                  nullptr);
         EXPECT_EQ(result, s == TigerAngel ? 1 : 0) << s;
-        if (s == TigerAngel) EXPECT_EQ(group->finMesh, nullptr);
+        if (s == TigerAngel) { EXPECT_EQ(group->finMesh, nullptr); }
     }
     // A data folder too long for the path fails cleanly.
     std::string longFolder(300, 'a');
@@ -134,7 +134,7 @@ TEST(FishPopulation, NewFishStartAsTheirSpeciesSays) {
             EXPECT_EQ(f->tailBeat, 0);
             EXPECT_FLOAT_EQ(f->tailAmplitude, c.amplitude) << c.species;
             EXPECT_FLOAT_EQ(f->targetSpeed, c.targetSpeed) << c.species;
-            if (c.mode >= 0) EXPECT_EQ(f->subState, c.mode);
+            if (c.mode >= 0) { EXPECT_EQ(f->subState, c.mode); }
             // The head joint sits on the position, the spine runs backwards.
             EXPECT_NEAR(f->jointPositions[0].x, f->position.x, 1e-5f);
             D3DXVECTOR3 back = f->jointPositions[1] - f->jointPositions[0];
@@ -261,7 +261,7 @@ TEST(FishChooser, TigerAngelTableAgainstTheCommonOne) {
                 EXPECT_GE(t->timer, 60);
                 EXPECT_LE(t->timer, 179);
             }
-            if (t->state == FishHover) EXPECT_EQ(t->targetSpeed, 0.0f);
+            if (t->state == FishHover) { EXPECT_EQ(t->targetSpeed, 0.0f); }
         }
         // After feeding the tiger keeps the drawn speed; the common chooser
         // asks for 1.2 to 2.4.
@@ -342,7 +342,7 @@ TEST(FishFeeding, RunToTheFoodAndBack) {
             t.group->UpdateAll(0);
             t.group->KeepInBounds();
             ++frames;
-            if (f->state == FishAfterFeeding) ASSERT_EQ(f->timer, 99);
+            if (f->state == FishAfterFeeding) { ASSERT_EQ(f->timer, 99); }
         }
         ASSERT_EQ(f->state, FishNoseUp) << c.species;
         EXPECT_EQ(f->timer, 249);

@@ -336,7 +336,7 @@ TEST(SampleData, HullsLoadAsMeshVerticesOfStride32) {
         ASSERT_NE(mesh.GetMesh(), nullptr);
         DWORD faces = mesh.GetMesh()->GetNumFaces();
         EXPECT_GT(faces, 0u) << f;
-        if (std::string(f).find("hli") != std::string::npos) EXPECT_LE(faces, 200u) << f;
+        if (std::string(f).find("hli") != std::string::npos) { EXPECT_LE(faces, 200u) << f; }
         // Facing as the device sees it: n = (b - a) x (c - b) points to the side that must be seen.
         ID3DXMesh* m = mesh.GetMesh();
         BYTE *vb = nullptr, *ib = nullptr;
@@ -415,7 +415,7 @@ TEST(SampleData, WavesReadThroughTheWaveSource) {
         EXPECT_EQ(fmt->wBitsPerSample, 16) << f;
         EXPECT_GT(wave.GetSize(), 0u) << f;
         EXPECT_EQ(wave.GetSize() % (2u * channels), 0u) << f;
-        if (channels == 2) EXPECT_EQ(wave.GetSize(), 1008000u * 4) << "the music loop is 16 bars at 84 BPM";
+        if (channels == 2) { EXPECT_EQ(wave.GetSize(), 1008000u * 4) << "the music loop is 16 bars at 84 BPM"; }
         wave.Close();
     }
 }
