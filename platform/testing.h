@@ -75,6 +75,12 @@ void PlatformArmDeviceLoss();
 // TestCooperativeLevel answer D3DERR_DEVICELOST, so the first reset fails.
 void PlatformArmHeldDeviceLoss();
 
+// The texture memory all devices of the process share (what
+// GetAvailableTextureMem reports, less what live textures hold). 0 restores
+// the default. Textures hold their share until their last release.
+void PlatformSetTextureBudget(uint64_t bytes);
+uint64_t PlatformTextureMemoryInUse();
+
 // Base for fake devices in tests: every call succeeds and does nothing,
 // creations and queries fail with D3DERR_INVALIDCALL and give null. A test
 // derives from it and overrides what it wants to record. The reference count
