@@ -7,6 +7,7 @@
 
 #include "media/texture_manager.h"
 #include "platform/testing.h"
+#include "tests/support/image_files.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
         ASSERT_FALSE(dir_.empty());
         // Four 128 x 128 textures of 64 KB each.
         std::vector<Media2dPackEntry> entries;
-        for (int i = 0; i < 4; ++i) entries.push_back({"t" + std::to_string(i) + ".tga", Media2dTga(128, 128, 0xFF102030)});
+        for (int i = 0; i < 4; ++i) entries.push_back({"t" + std::to_string(i) + ".tga", imagefiles::SolidTga(128, 128, 0xFF102030)});
         Media2dWritePacked(dir_ + "/four.dat", Media2dPackContents(entries));
         before_ = PlatformTextureMemoryInUse();
     }
