@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "media/load_report.h"
 #include "media/msh_mesh.h"
 
 // ---------------------------------------------------------------------------
@@ -216,14 +217,21 @@ static void ReadVertex(const BYTE* p, MeshVertex* v) {
 int CFishBody::Load(IDirect3DDevice8* device, const char* path, CTextureManager* textures) {
     if (!device || !path) return 0;
     size_t pathLength = std::strlen(path);
-    if (pathLength > 255) return 0;
+    if (pathLength > 255) {
+        ReportLoadFailure(path, "path too long");
+        return 0;
+    }
     Free();
 
     BYTE* image = nullptr;
     size_t size = 0;
-    if (!ReadMeshFileImage(path, &image, &size)) return 0;
+    if (!ReadMeshFileImage(path, &image, &size)) {
+        ReportLoadFailure(path, "missing or unreadable");
+        return 0;
+    }
     FhImageView view;
     if (!ParseFhImage(image, size, &view)) {
+        ReportLoadFailure(path, "damaged fish body (a count, size, index or value past what the file holds)");
         delete[] image;
         return 0;
     }

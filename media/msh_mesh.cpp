@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "media/load_report.h"
 #include "media/texture_manager.h"
 #include "platform/d3dx8.h"
 #include "platform/win32.h"
@@ -166,17 +167,24 @@ int CMshMesh::Load(IDirect3DDevice8* device, const char* path, CTextureManager* 
     if (!device || !path) return 0;
     bool ownPath = (path == m_path);
     size_t pathLength = std::strlen(path);
-    if (pathLength > 255) return 0;
+    if (pathLength > 255) {
+        ReportLoadFailure(path, "path too long");
+        return 0;
+    }
 
     // A second load replaces whatever the mesh held.
     ReleaseDeviceObjects();
 
     BYTE* image = nullptr;
     size_t size = 0;
-    if (!ReadMeshFileImage(path, &image, &size)) return 0;
+    if (!ReadMeshFileImage(path, &image, &size)) {
+        ReportLoadFailure(path, "missing or unreadable");
+        return 0;
+    }
 
     MshImageView view;
     if (!ParseMshImage(image, size, &view)) {
+        ReportLoadFailure(path, "damaged mesh (a count, size, index or value past what the file holds)");
         delete[] image;
         return 0;
     }

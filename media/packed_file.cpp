@@ -3,9 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "media/load_report.h"
 #include "platform/win32.h"
 
 namespace {
+
+// Largest decoded size accepted: several times the largest pack the program
+// ships (about 7 MB), so a small file cannot demand a huge allocation.
+constexpr DWORD kMaxPackedSize = 64u << 20;
 
 inline uint64_t LoadBigEndian64(const BYTE* p) {
     uint64_t v;
@@ -133,8 +138,12 @@ int ReadPackedFile(const char* path, BYTE** allocation, BYTE** data, DWORD* size
     *size = 0;
     BYTE* file = nullptr;
     DWORD fileLength = 0;
-    if (!ReadWholeFileA(path, &file, &fileLength, 0)) return 0;
+    if (!ReadWholeFileA(path, &file, &fileLength, 0)) {
+        ReportLoadFailure(path, "missing or unreadable");
+        return 0;
+    }
     if (fileLength < 4) {
+        ReportLoadFailure(path, "truncated packed file (%u bytes)", fileLength);
         delete[] file;
         return 0;
     }
@@ -142,18 +151,21 @@ int ReadPackedFile(const char* path, BYTE** allocation, BYTE** data, DWORD* size
               ((DWORD)file[3] << 24);
     DWORD streamLength = fileLength - 4;
     // A 24-bit token yields at most 255 bytes: 85 bytes per stream byte.
-    if ((uint64_t)n > 85ull * streamLength) {
+    if ((uint64_t)n > 85ull * streamLength || n > kMaxPackedSize) {
+        ReportLoadFailure(path, "packed file claims %u bytes, more than its %u bytes can hold", n, fileLength);
         delete[] file;
         return 0;
     }
     BYTE* buffer = new (std::nothrow) BYTE[(size_t)n + PACKED_WINDOW]();
     if (!buffer) {
+        ReportLoadFailure(path, "out of memory for %u bytes", n);
         delete[] file;
         return 0;
     }
     int ok = DecodePacked(buffer, n, file + 4, streamLength);
     delete[] file;
     if (!ok) {
+        ReportLoadFailure(path, "damaged packed data");
         delete[] buffer;
         return 0;
     }

@@ -17,7 +17,8 @@
 // Reads and decodes a packed file. On success *allocation receives one block
 // of N + PACKED_WINDOW bytes (free it with delete[]), *data the first decoded
 // byte (allocation + PACKED_WINDOW) and *size N. Returns 0 when the file cannot
-// be read or is damaged; the outputs are then null and 0.
+// be read, is damaged or decodes to more than 64 MB, reporting why on stderr;
+// the outputs are then null and 0.
 int ReadPackedFile(const char* path, BYTE** allocation, BYTE** data, DWORD* size);
 
 // Decodes `stream` into `buffer`, which holds N + PACKED_WINDOW zero bytes; the

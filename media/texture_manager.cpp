@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "media/load_report.h"
 #include "media/packed_file.h"
 #include "platform/d3dx8.h"
 
@@ -47,9 +48,23 @@ IDirect3DTexture8* LoadTextureFile(IDirect3DDevice8* device, const char* path, U
     HRESULT hr = D3DXCreateTextureFromFileExA(device, path, D3DX_DEFAULT, D3DX_DEFAULT, mipLevels, 0,
                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
                                               D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture);
-    if (FAILED(hr)) return nullptr;
+    if (FAILED(hr)) {
+        ReportLoadFailure(path, "%s", D3DXGetLastLoadError()[0] ? D3DXGetLastLoadError() : "cannot be loaded");
+        return nullptr;
+    }
     return texture;
 }
+
+// An entry name for a message: at most the name field, printable only.
+struct ShownName {
+    explicit ShownName(const char* name) {
+        size_t i = 0;
+        for (; i < TEXTURE_PACK_NAME_SIZE && name[i]; ++i)
+            text[i] = ((unsigned char)name[i] < 0x20 || name[i] == 0x7F) ? '?' : name[i];
+        text[i] = 0;
+    }
+    char text[TEXTURE_PACK_NAME_SIZE + 1];
+};
 
 void ReleaseSlot(IDirect3DTexture8** slot) {
     if (*slot) {
@@ -183,12 +198,14 @@ int CTextureManager::LoadPack(IDirect3DDevice8* device, CTexturePack* pack) {
 
     // The table and every image it names must lie inside the decoded bytes.
     if (size < 4) {
+        ReportLoadFailure(pack->path, "texture pack of %u bytes has no entry count", size);
         delete[] allocation;
         return 0;
     }
     DWORD fileCount = ReadU32(data);
     uint64_t tableEnd = 4 + (uint64_t)TEXTURE_PACK_ENTRY_SIZE * fileCount;
     if (tableEnd > size) {
+        ReportLoadFailure(pack->path, "texture table of %u entries runs past the pack's %u bytes", fileCount, size);
         delete[] allocation;
         return 0;
     }
@@ -222,6 +239,8 @@ int CTextureManager::LoadPack(IDirect3DDevice8* device, CTexturePack* pack) {
         entry.size = ReadU32(record + 128);
         entry.offset = ReadU32(record + 132);
         if ((uint64_t)entry.offset + entry.size > imagesLength) {
+            ReportLoadFailure(pack->path, "texture %u (%s): image at %u, %u bytes, runs past the pack's end", i,
+                              ShownName(entry.name).text, entry.offset, entry.size);
             pack->count = 0;
             delete[] allocation;
             return 0;
@@ -238,6 +257,8 @@ int CTextureManager::LoadPack(IDirect3DDevice8* device, CTexturePack* pack) {
             D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
             &texture);
         if (FAILED(hr) || !texture) {
+            ReportLoadFailure(pack->path, "texture %u (%s): %s", i, ShownName(entry.name).text,
+                              D3DXGetLastLoadError()[0] ? D3DXGetLastLoadError() : "cannot be loaded");
             delete[] allocation;
             return 0;
         }

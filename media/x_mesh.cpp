@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "media/load_report.h"
 #include "media/texture_manager.h"
 
 CXMesh::CXMesh()
@@ -53,6 +54,7 @@ int CXMesh::LoadWithOptions(IDirect3DDevice8* device, const char* path, DWORD op
     DWORD materialCount = 0;
     if (FAILED(D3DXLoadMeshFromX(copy, options, device, &adjacency, &materials, &materialCount, &m_mesh)) ||
         !m_mesh) {
+        ReportLoadFailure(path, "missing, unreadable or damaged .x mesh");
         m_mesh = nullptr;
         if (adjacency) adjacency->Release();
         if (materials) materials->Release();
@@ -97,6 +99,7 @@ int CXMesh::LoadWithOptions(IDirect3DDevice8* device, const char* path, DWORD op
     if (adjacency) adjacency->Release();
     if (materials) materials->Release();
     if (!ok) {
+        ReportLoadFailure(path, "material list does not match the mesh");
         Free();
         return 0;
     }

@@ -387,6 +387,10 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID sr
                                             D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, tagPALETTEENTRY* palette,
                                             LPDIRECT3DTEXTURE8* texture);
 HRESULT D3DXCreateTextureFromFileA(LPDIRECT3DDEVICE8 device, LPCSTR srcFile, LPDIRECT3DTEXTURE8* texture);
+// This layer's own addition: why the last texture load of the calling thread
+// failed ("image too large (4096x4096)", "damaged PNG (...)"); empty after a
+// success. Valid until the next load on that thread.
+const char* D3DXGetLastLoadError();
 HRESULT D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE8 device, LPCVOID srcData, UINT srcDataSize,
                                           LPDIRECT3DTEXTURE8* texture);
 

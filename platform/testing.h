@@ -87,6 +87,12 @@ enum PlatformForeignStep {
 };
 void PlatformSetForeignWindowHook(void (*hook)(PlatformForeignStep step, unsigned long window));
 
+// The texture memory all devices of the process share (what
+// GetAvailableTextureMem reports, less what live textures hold). 0 restores
+// the default. Textures hold their share until their last release.
+void PlatformSetTextureBudget(uint64_t bytes);
+uint64_t PlatformTextureMemoryInUse();
+
 // Base for fake devices in tests: every call succeeds and does nothing,
 // creations and queries fail with D3DERR_INVALIDCALL and give null. A test
 // derives from it and overrides what it wants to record. The reference count

@@ -67,6 +67,14 @@ struct PixelLevel {
     bool locked = false;
 };
 
+// The process's texture memory: every texture's levels count against it, and
+// a creation that would pass it fails. The default is several times what the
+// generated data needs at once.
+constexpr uint64_t kDefaultTextureBudget = 256ull << 20;
+uint64_t TextureBytesAvailable();
+uint64_t TextureBytesInUse();
+void SetTextureBudget(uint64_t bytes);  // 0 restores the default
+
 class Texture8 : public RefCounted<IDirect3DTexture8> {
 public:
     static Texture8* Create(const GlOwnerRef& owner, UINT width, UINT height, UINT levels, DWORD usage,
@@ -100,6 +108,7 @@ private:
     D3DPOOL pool_ = D3DPOOL_MANAGED;
     std::vector<PixelLevel> levels_;
     unsigned name_ = 0;
+    uint64_t charged_ = 0;  // texture memory taken from the budget, given back on destruction
 };
 
 // A level of a texture, or a stand-alone image surface.

@@ -47,7 +47,10 @@ public:
     ~Device8() override;
 
     HRESULT TestCooperativeLevel() override;
-    UINT GetAvailableTextureMem() override { return 256u << 20; }
+    UINT GetAvailableTextureMem() override {
+        uint64_t left = TextureBytesAvailable();
+        return left > 0xFFFFFFFFu ? 0xFFFFFFFFu : (UINT)left;
+    }
     HRESULT GetDirect3D(IDirect3D8** direct3d) override;
     HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
     HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;

@@ -128,6 +128,22 @@ HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device) {
 // ---------------------------------------------------------------------------
 // Textures
 
+namespace {
+
+// Texture memory of every device of the process. The D3DX loaders ask for it
+// (GetAvailableTextureMem) before decoding, so a data folder full of large
+// pictures is refused file by file instead of filling the machine.
+uint64_t s_textureBudget = kDefaultTextureBudget;
+uint64_t s_textureBytesInUse = 0;
+
+}  // namespace
+
+uint64_t TextureBytesAvailable() {
+    return s_textureBytesInUse < s_textureBudget ? s_textureBudget - s_textureBytesInUse : 0;
+}
+uint64_t TextureBytesInUse() { return s_textureBytesInUse; }
+void SetTextureBudget(uint64_t bytes) { s_textureBudget = bytes ? bytes : kDefaultTextureBudget; }
+
 Texture8* Texture8::Create(const GlOwnerRef& owner, UINT width, UINT height, UINT levels, DWORD usage,
                            D3DFORMAT format, D3DPOOL pool) {
     int bpp = FormatBytesPerPixel(format);
@@ -135,6 +151,10 @@ Texture8* Texture8::Create(const GlOwnerRef& owner, UINT width, UINT height, UIN
     UINT full = 1;
     for (UINT w = width, h = height; w > 1 || h > 1; w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1) ++full;
     if (levels == 0 || levels > full) levels = full;
+    uint64_t bytes = 0;
+    for (UINT i = 0, w = width, h = height; i < levels; ++i, w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1)
+        bytes += (uint64_t)w * h * (uint64_t)bpp;
+    if (bytes > TextureBytesAvailable()) return nullptr;
 
     Texture8* texture = new (std::nothrow) Texture8(owner);
     if (!texture) return nullptr;
@@ -178,10 +198,13 @@ Texture8* Texture8::Create(const GlOwnerRef& owner, UINT width, UINT height, UIN
                      type, level.bits.data());
     }
     glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+    texture->charged_ = bytes;
+    s_textureBytesInUse += bytes;
     return texture;
 }
 
 Texture8::~Texture8() {
+    s_textureBytesInUse -= charged_;
     if (name_ && owner_->MakeCurrent()) {
         if (owner_->device) owner_->device->TextureBindingsChanged();
         glDeleteTextures(1, &name_);

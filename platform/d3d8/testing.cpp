@@ -92,4 +92,7 @@ void PlatformDestroyTestWindow(HWND window) {
 
 void PlatformArmDeviceLoss() { platform::ArmDeviceLoss(); }
 
+void PlatformSetTextureBudget(uint64_t bytes) { platform::SetTextureBudget(bytes); }
+uint64_t PlatformTextureMemoryInUse() { return platform::TextureBytesInUse(); }
+
 void PlatformArmHeldDeviceLoss() { platform::ArmDeviceLoss(true); }

@@ -5,6 +5,8 @@
 #include "platform/d3dx8/image_decode.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -18,8 +20,15 @@ uint32_t Le32(const uint8_t* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
+thread_local ImageLimits t_limits;
+thread_local char t_loadError[160];
+
 bool Allocate(DecodedImage* out, uint32_t width, uint32_t height) {
-    if (!ImageSizeAcceptable(width, height)) return false;
+    if (!ImageSizeAcceptable(width, height)) {
+        SetLoadError("image too large (%ux%u)", width, height);
+        return false;
+    }
+    if (!ImageWithinLimits(width, height)) return false;
     out->width = width;
     out->height = height;
     out->argb.clear();
@@ -168,6 +177,30 @@ D3DFORMAT UncompressedFormat(uint32_t bits, uint32_t r, uint32_t g, uint32_t b, 
 }
 
 }  // namespace
+
+ScopedImageLimits::ScopedImageLimits(const ImageLimits& limits) : previous_(t_limits) { t_limits = limits; }
+ScopedImageLimits::~ScopedImageLimits() { t_limits = previous_; }
+
+bool ImageWithinLimits(uint64_t width, uint64_t height) {
+    if (width > t_limits.maxSide || height > t_limits.maxSide) {
+        SetLoadError("image too large (%llux%llu)", (unsigned long long)width, (unsigned long long)height);
+        return false;
+    }
+    if (width * height > t_limits.maxTexels) {
+        SetLoadError("out of texture memory (%llux%llu)", (unsigned long long)width, (unsigned long long)height);
+        return false;
+    }
+    return true;
+}
+
+void SetLoadError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(t_loadError, sizeof(t_loadError), format, args);
+    va_end(args);
+}
+void ClearLoadError() { t_loadError[0] = 0; }
+const char* LoadError() { return t_loadError; }
 
 bool ImageSizeAcceptable(uint64_t width, uint64_t height) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
@@ -408,7 +441,11 @@ HRESULT DecodeBmp(const uint8_t* data, size_t size, DecodedImage* out) {
 }
 
 HRESULT DecodeImage(const uint8_t* data, size_t size, DecodedImage* out) {
-    if (!data || !out || size == 0) return D3DXERR_INVALIDDATA;
+    ClearLoadError();
+    if (!data || !out || size == 0) {
+        SetLoadError("empty file");
+        return D3DXERR_INVALIDDATA;
+    }
     HRESULT hr;
     if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) {
         hr = DecodeDds(data, size, out);
@@ -422,6 +459,9 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, DecodedImage* out) {
         hr = DecodeTga(data, size, out);
     }
     if (FAILED(hr)) {
+        // The first reason recorded is the most precise; a bare failure gets
+        // the general one.
+        if (!LoadError()[0]) SetLoadError("damaged or unsupported image");
         out->argb.clear();
         out->width = out->height = 0;
     }

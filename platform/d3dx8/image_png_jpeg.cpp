@@ -7,6 +7,7 @@
 // held to CompressedImageSizeAcceptable, the libraries' own limits are set,
 // and the pixel buffers are left untouched until rows are decoded into them:
 // a file that stops early costs what it holds, not what it declares.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,27 @@
 namespace platform {
 namespace d3dx {
 namespace {
+
+// The size checks every PNG and JPEG passes before its pixels are allocated:
+// the layer's largest picture, what the file's bytes can plausibly hold
+// (`texelBound`), then the limits of the texture being loaded.
+bool CompressedImageFits(uint64_t width, uint64_t height, uint64_t texelBound, size_t fileBytes) {
+    if (!CompressedImageSizeAcceptable(width, height)) {
+        SetLoadError("image too large (%llux%llu)", (unsigned long long)width, (unsigned long long)height);
+        return false;
+    }
+    if (width * height > texelBound) {
+        SetLoadError("image too large for its %zu bytes (%llux%llu)", fileBytes, (unsigned long long)width,
+                     (unsigned long long)height);
+        return false;
+    }
+    return ImageWithinLimits(width, height);
+}
+
+uint64_t PngTexelBound(size_t size) { return std::max<uint64_t>(kFreeCompressedTexels, kPngTexelsPerByte * size); }
+uint64_t JpegTexelScanBound(size_t size) {
+    return std::max<uint64_t>(kFreeJpegTexelScans, kJpegTexelScansPerByte * size);
+}
 
 // ----------------------------------------------------------------------------
 // PNG
@@ -39,7 +61,10 @@ void PngRead(png_structp png, png_bytep out, png_size_t length) {
     src->pos += length;
 }
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp message) {
+    SetLoadError("damaged PNG (%s)", message);
+    png_longjmp(png, 1);
+}
 void PngWarning(png_structp, png_const_charp) {}
 
 struct PngState {
@@ -104,29 +129,53 @@ struct JpegError {
 
 void JpegErrorExit(j_common_ptr cinfo) {
     JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (!LoadError()[0]) {
+        char text[JMSG_LENGTH_MAX];
+        (*cinfo->err->format_message)(cinfo, text);
+        SetLoadError("damaged JPEG (%s)", text);
+    }
     std::longjmp(err->jump, 1);
 }
 
 void JpegMessage(j_common_ptr cinfo, int level) {
-    // Level -1 is a warning. Those about damaged data (the file ends early,
-    // a bad code, a marker inside the data) refuse the file rather than
-    // show it half grey; those about unknown header details do not.
+    // Level -1 is a warning. Those about lost picture data (the file ends
+    // early, a bad code, a marker inside the data, a broken progression)
+    // refuse the file rather than show it half grey. Those after which the
+    // whole picture is still decoded do not: unknown header details, and
+    // stray bytes between segments, which libjpeg skips.
     if (level >= 0) return;
     int code = cinfo->err->msg_code;
-    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) return;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC ||
+        code == JWRN_EXTRANEOUS_DATA)
+        return;
     JpegErrorExit(cinfo);
 }
 
+struct JpegProgressLimit {
+    jpeg_progress_mgr mgr;
+    uint64_t texelScanBound = 0;
+    size_t fileBytes = 0;
+};
+
+// Each scan costs a pass over the picture: the scans so far, times the
+// picture, must stay within what the file's bytes can plausibly need.
 void JpegProgress(j_common_ptr cinfo) {
-    if (cinfo->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+    if (!cinfo->is_decompressor) return;
+    j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const JpegProgressLimit* limit = reinterpret_cast<const JpegProgressLimit*>(cinfo->progress);
+    uint64_t scans = d->input_scan_number > 0 ? static_cast<uint64_t>(d->input_scan_number) : 1;
+    if (d->input_scan_number > kMaxJpegScans ||
+        scans * d->image_width * d->image_height > limit->texelScanBound) {
+        SetLoadError("image too large for its %zu bytes (%ux%u, %d scans)", limit->fileBytes, d->image_width,
+                     d->image_height, d->input_scan_number);
         JpegErrorExit(cinfo);
+    }
 }
 
 struct JpegState {
     jpeg_decompress_struct cinfo;
     JpegError err;
-    jpeg_progress_mgr progress;
+    JpegProgressLimit progress;
     bool created = false;
     std::unique_ptr<uint8_t[]> rgb;  // written by the decode
     size_t rgbSize = 0;
@@ -143,17 +192,63 @@ void JpegInit(JpegState* s) {
 }
 
 // After jpeg_create_decompress: the memory bound and the scan limit.
-void JpegLimit(JpegState* s) {
+void JpegLimit(JpegState* s, size_t fileBytes) {
     s->cinfo.mem->max_memory_to_use = kMaxJpegMemory;
-    s->progress.progress_monitor = JpegProgress;
-    s->cinfo.progress = &s->progress;
+    s->progress.mgr.progress_monitor = JpegProgress;
+    s->progress.texelScanBound = JpegTexelScanBound(fileBytes);
+    s->progress.fileBytes = fileBytes;
+    s->cinfo.progress = &s->progress.mgr;
+}
+
+// The scans the file holds, found by walking its segments and skipping each
+// scan's entropy-coded data (where 0xFF is always followed by 0 or a restart
+// marker), so the decoding cost is known before the picture is allocated.
+uint64_t CountJpegScans(const uint8_t* data, size_t size) {
+    uint64_t scans = 0;
+    size_t pos = 2;
+    while (pos + 4 <= size) {
+        if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {  // stray or fill bytes
+            ++pos;
+            continue;
+        }
+        uint8_t marker = data[pos + 1];
+        if (marker == 0xD9) break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        size_t length = (static_cast<size_t>(data[pos + 2]) << 8) | data[pos + 3];
+        if (length < 2) break;
+        pos += 2 + length;
+        if (marker != 0xDA) continue;
+        ++scans;
+        while (pos + 1 < size &&
+               !(data[pos] == 0xFF && data[pos + 1] != 0 && !(data[pos + 1] >= 0xD0 && data[pos + 1] <= 0xD7)))
+            ++pos;
+    }
+    return scans;
 }
 
 // Arithmetic coding packs a whole picture of flat colour into a handful of
 // bytes, so a tiny file would cost a full decode; the format is refused, as
 // the texture loaders this layer stands in for refused it.
-bool JpegHeaderAcceptable(const jpeg_decompress_struct& cinfo) {
-    return !cinfo.arith_code && CompressedImageSizeAcceptable(cinfo.image_width, cinfo.image_height);
+bool JpegHeaderAcceptable(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t fileBytes) {
+    if (cinfo.arith_code) {
+        SetLoadError("arithmetic-coded JPEG not supported");
+        return false;
+    }
+    uint64_t scans = std::max<uint64_t>(1, CountJpegScans(data, fileBytes));
+    if (scans > static_cast<uint64_t>(kMaxJpegScans)) {
+        SetLoadError("too many scans (%llu)", static_cast<unsigned long long>(scans));
+        return false;
+    }
+    if (CompressedImageSizeAcceptable(cinfo.image_width, cinfo.image_height) &&
+        scans * cinfo.image_width * cinfo.image_height > JpegTexelScanBound(fileBytes)) {
+        SetLoadError("image too large for its %zu bytes (%ux%u, %llu scans)", fileBytes, cinfo.image_width,
+                     cinfo.image_height, static_cast<unsigned long long>(scans));
+        return false;
+    }
+    return CompressedImageFits(cinfo.image_width, cinfo.image_height, JpegTexelScanBound(fileBytes), fileBytes);
 }
 
 // Reads the header only, for the image size.
@@ -162,10 +257,10 @@ bool JpegProbe(JpegState* const s, const uint8_t* data, size_t size) {
     if (setjmp(s->err.jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
-    JpegLimit(s);
+    JpegLimit(s, size);
     jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (!JpegHeaderAcceptable(s->cinfo)) return false;
+    if (!JpegHeaderAcceptable(s->cinfo, data, size)) return false;
     s->width = s->cinfo.image_width;
     s->height = s->cinfo.image_height;
     return true;
@@ -176,11 +271,11 @@ bool JpegDecode(JpegState* const s, const uint8_t* data, size_t size) {
     if (setjmp(s->err.jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
-    JpegLimit(s);
+    JpegLimit(s, size);
     jpeg_mem_src(&s->cinfo, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
     // The output buffer was sized from the probe.
-    if (!JpegHeaderAcceptable(s->cinfo) ||
+    if (!JpegHeaderAcceptable(s->cinfo, data, size) ||
         static_cast<size_t>(s->cinfo.image_width) * s->cinfo.image_height * 3 != s->rgbSize)
         return false;
     s->cinfo.out_color_space = JCS_RGB;
@@ -215,8 +310,11 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage* out) {
         if (size < 33) return D3DXERR_INVALIDDATA;
         uint32_t w = (data[16] << 24) | (data[17] << 16) | (data[18] << 8) | data[19];
         uint32_t h = (data[20] << 24) | (data[21] << 16) | (data[22] << 8) | data[23];
-        if (std::memcmp(data + 12, "IHDR", 4) != 0 || !CompressedImageSizeAcceptable(w, h))
+        if (std::memcmp(data + 12, "IHDR", 4) != 0) {
+            SetLoadError("damaged PNG (no header)");
             return D3DXERR_INVALIDDATA;
+        }
+        if (!CompressedImageFits(w, h, PngTexelBound(size), size)) return D3DXERR_INVALIDDATA;
         s->pixels.reset(new (std::nothrow) uint8_t[static_cast<size_t>(w) * h * 4]);
         if (!s->pixels) return E_OUTOFMEMORY;
         try {

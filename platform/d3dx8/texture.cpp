@@ -78,10 +78,27 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID sr
                                             DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, tagPALETTEENTRY*,
                                             LPDIRECT3DTEXTURE8* texture) {
     if (texture) *texture = nullptr;
+    platform::d3dx::ClearLoadError();
     if (!device || !srcData || !texture) return D3DERR_INVALIDCALL;
 
+    // The picture must fit the device's largest texture and the texture
+    // memory left, checked before its pixels are decoded.
+    D3DFORMAT chosen = ChooseFormat(format);
+    platform::d3dx::ImageLimits limits;
+    D3DCAPS8 caps;
+    if (SUCCEEDED(device->GetDeviceCaps(&caps))) {
+        uint32_t side = caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth : caps.MaxTextureHeight;
+        if (side > 0 && side < limits.maxSide) limits.maxSide = side;
+    }
+    uint64_t texels = device->GetAvailableTextureMem() / BytesPerTexel(D3DFMT_A8R8G8B8);
+    if (texels < limits.maxTexels) limits.maxTexels = texels;
+
     DecodedImage image;
-    HRESULT hr = platform::d3dx::DecodeImage(static_cast<const uint8_t*>(srcData), srcDataSize, &image);
+    HRESULT hr;
+    {
+        platform::d3dx::ScopedImageLimits scope(limits);
+        hr = platform::d3dx::DecodeImage(static_cast<const uint8_t*>(srcData), srcDataSize, &image);
+    }
     if (FAILED(hr)) return hr;
 
     if (colorKey != 0) {
@@ -89,17 +106,20 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID sr
             if (t == colorKey) t = 0x00000000u;
     }
 
-    D3DFORMAT chosen = ChooseFormat(format);
     IDirect3DTexture8* tex = nullptr;
     hr = device->CreateTexture(image.width, image.height, 1, usage, chosen, pool, &tex);
     if ((FAILED(hr) || !tex) && chosen != D3DFMT_A8R8G8B8) {
         chosen = D3DFMT_A8R8G8B8;
         hr = device->CreateTexture(image.width, image.height, 1, usage, chosen, pool, &tex);
     }
-    if (FAILED(hr) || !tex) return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
+    if (FAILED(hr) || !tex) {
+        platform::d3dx::SetLoadError("the texture cannot be created (%ux%u)", image.width, image.height);
+        return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
+    }
 
     hr = FillTexture(tex, image, chosen);
     if (FAILED(hr)) {
+        platform::d3dx::SetLoadError("the texture cannot be filled");
         tex->Release();
         return hr;
     }
@@ -115,6 +135,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID sr
     *texture = tex;
     return D3D_OK;
 }
+
+const char* D3DXGetLastLoadError() { return platform::d3dx::LoadError(); }
 
 HRESULT D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE8 device, LPCVOID srcData, UINT srcDataSize,
                                           LPDIRECT3DTEXTURE8* texture) {

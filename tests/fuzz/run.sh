@@ -27,9 +27,9 @@ for t in "${targets[@]}"; do
   log="$build/findings/$t.log"
   extra=()
   if [ "${FUZZ_FORK:-1}" -gt 1 ]; then extra+=(-fork="$FUZZ_FORK" -ignore_crashes=0); fi
-  # Inputs up to 64 KB: larger seeds are read cut to that size. A run taking
-  # over 10 s counts as a finding (a stalled start).
-  "$build/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  # Inputs up to 64 KB: larger seeds are read cut to that size. An input
+  # taking over 2 s or 2 GB counts as a finding (a stalled or swollen load).
+  "$build/bin/$t" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t/" "${extra[@]}" \
     "$build/corpus/$t" "$seeds/$t" >"$log" 2>&1
   rc=$?

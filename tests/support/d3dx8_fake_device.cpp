@@ -104,15 +104,20 @@ UINT BytesPerTexel(D3DFORMAT f) {
 }  // namespace
 
 D3dx8FakeTexture::D3dx8FakeTexture(IDirect3DDevice8* device, UINT w, UINT h, UINT lv, DWORD u, D3DFORMAT f,
-                                   D3DPOOL p, int* live)
-    : width(w), height(h), levels(lv), usage(u), format(f), pool(p), device_(device), live_(live) {
+                                   D3DPOOL p, int* live, uint64_t* liveBytes)
+    : width(w), height(h), levels(lv), usage(u), format(f), pool(p), device_(device), live_(live),
+      liveBytes_(liveBytes) {
     // A pitch wider than the row, as drivers give, so a loader that ignores it shows.
     pitch = static_cast<int>(w * BytesPerTexel(f) + 12);
     bits.assign(static_cast<size_t>(pitch) * h, 0xCD);
     ++*live_;
+    if (liveBytes_) *liveBytes_ += bits.size();
 }
 
-D3dx8FakeTexture::~D3dx8FakeTexture() { --*live_; }
+D3dx8FakeTexture::~D3dx8FakeTexture() {
+    --*live_;
+    if (liveBytes_) *liveBytes_ -= bits.size();
+}
 
 HRESULT D3dx8FakeTexture::QueryInterface(REFIID, void** object) {
     *object = nullptr;
@@ -174,7 +179,10 @@ HRESULT D3dx8FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWO
     *texture = nullptr;
     if (std::find(refusedFormats.begin(), refusedFormats.end(), format) != refusedFormats.end())
         return D3DERR_INVALIDCALL;
-    lastTexture = new D3dx8FakeTexture(this, width, height, levels, usage, format, pool, &liveTextures);
+    uint64_t bytes = static_cast<uint64_t>(width * BytesPerTexel(format) + 12) * height;
+    if (liveTextureBytes + bytes > textureBudget) return D3DERR_OUTOFVIDEOMEMORY;
+    lastTexture = new D3dx8FakeTexture(this, width, height, levels, usage, format, pool, &liveTextures,
+                                       &liveTextureBytes);
     *texture = lastTexture;
     return D3D_OK;
 }

@@ -2,6 +2,7 @@
 // memory, so decoding and mesh building can be checked without GL.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 class D3dx8FakeTexture : public IDirect3DTexture8 {
 public:
     D3dx8FakeTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                     D3DPOOL pool, int* live);
+                     D3DPOOL pool, int* live, uint64_t* liveBytes = nullptr);
     ~D3dx8FakeTexture() override;
 
     HRESULT QueryInterface(REFIID, void** object) override;
@@ -38,6 +39,7 @@ public:
 private:
     IDirect3DDevice8* device_;
     int* live_;
+    uint64_t* liveBytes_;
     ULONG refs_ = 1;
 };
 
@@ -54,6 +56,13 @@ public:
     HRESULT SetVertexShader(DWORD handle) override;
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start,
                                  UINT count) override;
+    // Texture memory as a real device has it: the textures' bytes count
+    // against `textureBudget`, and a creation past it fails.
+    UINT GetAvailableTextureMem() override {
+        return liveTextureBytes < textureBudget ? static_cast<UINT>(textureBudget - liveTextureBytes) : 0;
+    }
+    uint64_t textureBudget = 256ull << 20;
+    uint64_t liveTextureBytes = 0;
 
     // Formats CreateTexture refuses.
     std::vector<D3DFORMAT> refusedFormats;

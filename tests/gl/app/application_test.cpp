@@ -7,17 +7,28 @@
 // Start-up in the screensaver's settings-dialog and preview modes: the dialog
 // runs (non-interactively it shows its controls and presses OK) and the start
 // ends with "done"; the preview without a parent to draw into ends at once.
+// A small pack that would decode to far more texture memory than any data
+// needs: the start fails with the box, quickly and without the memory, and
+// stderr names the file and what is wrong with it.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/app_main_window.h"
 #include "tests/support/app_process.h"
+#include "tests/support/image_files.h"
+#include "tests/support/media2d_fakes.h"
 
 TEST(AppCreate, DefaultWindowAndDeviceLossOnReactivation) {
     // Read by the device layer at its first use: the next activation probe
@@ -167,6 +178,62 @@ TEST_F(AppSaverModes, PreviewWithoutAParentEndsAtOnce) {
     EXPECT_EQ(app->Create(window, GetModuleHandleA(nullptr), kModeSaverPreview, nullptr), kCreateDone);
     app->Shutdown();
     DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ApplicationStart, SmallPackOfHugePicturesFailsTheStartCleanly) {
+    const std::string root = AppMakeTempFolder("kairomi_bomb");
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/home");
+    fs::create_directories(root + "/run");
+    chmod((root + "/run").c_str(), 0700);
+    std::error_code error;
+    fs::copy_file(std::string(KAIROMI_BIN_DIR) + "/kairomi", root + "/kairomi", error);
+    ASSERT_FALSE(error) << error.message();
+    const fs::path data(KAIROMI_DATA_DIR);
+    fs::create_directories(root + "/data");
+    for (auto it = fs::recursive_directory_iterator(data); it != fs::recursive_directory_iterator(); ++it) {
+        fs::path target = fs::path(root) / "data" / fs::relative(it->path(), data);
+        if (it->is_directory())
+            fs::create_directories(target);
+        else if (target.filename() != "aqua.dat")
+            fs::create_symlink(it->path(), target);
+    }
+    // Forty entries of one 2 KB one-bit PNG of 4096 x 4096: the packer turns
+    // the repeats into a few bytes each.
+    const imagefiles::Bytes png =
+        imagefiles::Png(4096, 4096, PNG_COLOR_TYPE_GRAY, 1, false, imagefiles::Bytes(4096 * 512, 0));
+    std::vector<Media2dPackEntry> entries;
+    for (int i = 0; i < 40; ++i) entries.push_back({"bg" + std::to_string(i) + ".png", png});
+    const std::string pack = root + "/data/aqua/aqua.dat";
+    Media2dWritePacked(pack, Media2dPackContents(entries));
+    ASSERT_LT(fs::file_size(pack), 4096u);
+
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/run",
+                                          "PLATFORM_NONINTERACTIVE=1", "SDL_AUDIODRIVER=dummy",
+                                          "SDL_VIDEODRIVER=offscreen"};
+    auto start = std::chrono::steady_clock::now();
+    AppProcessResult r = RunAppProcess(root + "/kairomi", env, 20000);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);  // the only child this test waits for
+    AppRemoveFolder(root);
+
+    ASSERT_TRUE(r.started);
+    EXPECT_FALSE(r.signaled) << r.output;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("起動に失敗しました"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("data/aqua/aqua.dat: texture 0 (bg0.png): image too large for its "),
+              std::string::npos)
+        << r.output;
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(usage.ru_maxrss, 1024L * 1024);  // kilobytes
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ TEST_P(DamagedData, StartsWithoutItOrFailsCleanly) {
         EXPECT_FALSE(r.timedOut) << c.file;
         EXPECT_EQ(r.exitCode, 1) << r.output;  // a failed start is not a success
         EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << c.file << "\n" << r.output;
+        // stderr names the file that stopped the start.
+        EXPECT_NE(r.output.find(std::string("/data/") + c.file + ": "), std::string::npos) << r.output;
     }
 }
 

@@ -281,6 +281,14 @@ TEST_F(PackedFileTest, DamagedFilesFailCleanly) {
     }
     cases.push_back({"huge N, empty stream", {0xFF, 0xFF, 0xFF, 0xFF}});
     {
+        // A well-formed stream of 790 KB that makes 64 MB of zeros and more:
+        // past what any pack may decode to.
+        const DWORD tokens = 263200;
+        BitWriter w(255 * tokens);
+        for (DWORD i = 0; i < tokens; ++i) w.Match(0, 255);
+        cases.push_back({"N past the largest pack", w.bytes_});
+    }
+    {
         BitWriter w(2);
         w.Literal(1);
         w.Bits(0, 1);  // the second literal has only its flag and 7 bits

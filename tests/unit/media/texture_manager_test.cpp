@@ -1,5 +1,6 @@
 // Texture manager: lookups, packs, damaged packs, release and restore.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <string>
@@ -128,6 +129,13 @@ TEST_F(TextureManagerTest, DamagedPacksFailAndLeaveNothing) {
         Bytes b = good;
         b[4 + 136 * 2 + 2] = 77;           // first image's TGA type: not an image
         cases.push_back({"an image that does not decode", b});
+    }
+    {
+        // Forty entries of one 2 KB PNG of 4096 x 4096 texels: refused at
+        // the first, before any is decoded.
+        const Bytes png = imagefiles::Png(4096, 4096, PNG_COLOR_TYPE_GRAY, 1, false, Bytes(4096 * 512, 0));
+        std::vector<Media2dPackEntry> entries(40, Media2dPackEntry{"bg.png", png});
+        cases.push_back({"forty 4096 x 4096 pictures in 2 KB", Media2dPackContents(entries)});
     }
     cases.push_back({"pack file shorter than its header", {0x10, 0x00}, false});
     cases.push_back({"token stream ends early", {0x40, 0x00, 0x00, 0x00, 0x00}, false});

@@ -71,6 +71,9 @@ Bytes MakeManyScanJpeg() {
         [](unsigned, unsigned char* row) { std::fill(row, row + 8, 100); });
 }
 
+// About 2 KB of one-bit PNG that unpacks to a 4096 x 4096 picture.
+Bytes PngBomb() { return Png(4096, 4096, PNG_COLOR_TYPE_GRAY, 1, false, Bytes(4096 * 512, 0)); }
+
 // The JPEG with the size in its frame header replaced.
 Bytes DeclaredJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
     if (!DeclareJpegSize(&jpg, w, h)) ADD_FAILURE() << "no frame header";
@@ -487,9 +490,15 @@ TEST_F(D3dx8Texture, PicturesDeclaringMoreThanTheirBytesHoldAreRefusedBeforeAllo
     Bytes png = MakePng(8, 8, PNG_COLOR_TYPE_RGB, Bytes(8 * 8 * 3, 77));
     png[18] = 0x20;  // width 8192
     png[22] = 0x10;  // height 4096
+    // Within the largest picture, but far more than their bytes can hold:
+    // 2 KB of PNG for 4096 x 4096 texels, and a progressive JPEG whose every
+    // scan passes over 4096 x 4096 texels.
+    Bytes pngBomb = PngBomb();
+    Bytes manyScans = DeclaredJpegSize(MakeManyScanJpeg(), 4096, 4096);
     const std::pair<const char*, const Bytes*> cases[] = {
-        {"raw tga", &tgaRaw}, {"rle tga", &tgaRle}, {"dds", &dds}, {"dxt1", &dxt},
-        {"bmp", &bmp},        {"jpeg", &jpg},       {"png", &png},
+        {"raw tga", &tgaRaw},    {"rle tga", &tgaRle},           {"dds", &dds}, {"dxt1", &dxt},
+        {"bmp", &bmp},           {"jpeg", &jpg},                 {"png", &png}, {"2 KB png of 4096 x 4096", &pngBomb},
+        {"jpeg of 128 scans of 4096 x 4096", &manyScans},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -501,6 +510,62 @@ TEST_F(D3dx8Texture, PicturesDeclaringMoreThanTheirBytesHoldAreRefusedBeforeAllo
         EXPECT_EQ(texture_, nullptr);
         EXPECT_LT(g_largestNew, 1u << 20);
     }
+}
+
+TEST_F(D3dx8Texture, RefusalsNameTheirReason) {
+    ASSERT_LT(PngBomb().size(), 4096u);
+    EXPECT_TRUE(FAILED(Load(PngBomb())));
+    EXPECT_EQ(std::string(D3DXGetLastLoadError()),
+              "image too large for its " + std::to_string(PngBomb().size()) + " bytes (4096x4096)");
+    EXPECT_TRUE(FAILED(Load(Bytes(300, 0xA5))));
+    EXPECT_STREQ(D3DXGetLastLoadError(), "damaged or unsupported image");
+    ASSERT_EQ(Load(MakeJpeg(16, 16)), D3D_OK);
+    EXPECT_STREQ(D3DXGetLastLoadError(), "");
+}
+
+// The texture memory the device reports left bounds each picture before its
+// pixels are decoded, and what a released texture held is free again.
+TEST_F(D3dx8Texture, PicturesPastTheTextureMemoryLeftAreRefused) {
+    Bytes png = MakePng(256, 256, PNG_COLOR_TYPE_RGB, Bytes(256 * 256 * 3, 9));
+    device_.textureBudget = 256 * 256 * 4 + 256 * 12;  // one texture and its pitch padding
+    ASSERT_EQ(Load(png), D3D_OK);
+    IDirect3DTexture8* first = texture_;
+    texture_ = nullptr;
+    g_largestNew = 0;
+    g_countNew = true;
+    EXPECT_TRUE(FAILED(Load(png)));
+    g_countNew = false;
+    EXPECT_LT(g_largestNew, 64u * 1024);
+    EXPECT_STREQ(D3DXGetLastLoadError(), "out of texture memory (256x256)");
+    first->Release();
+    EXPECT_EQ(Load(png), D3D_OK);
+}
+
+// libjpeg warns about damage it works around. Stray bytes between segments
+// lose nothing, so the picture loads; a cut file or broken entropy data lose
+// part of it, so the file is refused like any damaged one.
+TEST_F(D3dx8Texture, JpegWarningsRefuseOnlyLostPictureData) {
+    Bytes jpg = MakeJpeg(64, 64);
+    ASSERT_EQ(Load(jpg), D3D_OK);
+    const std::vector<BYTE> whole = Tex()->bits;
+    Bytes stray = jpg;
+    stray.insert(stray.end() - 2, 20, 0x11);  // before the end marker
+    ASSERT_EQ(Load(stray), D3D_OK);
+    EXPECT_EQ(Tex()->bits, whole);
+
+    Bytes cut(jpg.begin(), jpg.end() - 40);
+    EXPECT_TRUE(FAILED(Load(cut)));
+    EXPECT_NE(std::string(D3DXGetLastLoadError()).find("Premature end"), std::string::npos)
+        << D3DXGetLastLoadError();
+    // Ones inside the scan's data: no Huffman code of the file is that long.
+    size_t sos = 2;
+    while (sos + 1 < jpg.size() && !(jpg[sos] == 0xFF && jpg[sos + 1] == 0xDA)) ++sos;
+    ASSERT_LT(sos + 40, jpg.size());
+    Bytes corrupt = jpg;
+    for (size_t i = sos + 20; i < sos + 40; ++i) corrupt[i] = 0xFE;
+    EXPECT_TRUE(FAILED(Load(corrupt)));
+    EXPECT_NE(std::string(D3DXGetLastLoadError()).find("Corrupt JPEG data"), std::string::npos)
+        << D3DXGetLastLoadError();
 }
 
 TEST_F(D3dx8Texture, LoadsFilesThroughTheirPath) {
