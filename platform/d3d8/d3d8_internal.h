@@ -1,7 +1,6 @@
 // Internal classes of the Direct3D 8 implementation on legacy OpenGL.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "platform/d3d8.h"
 #include "platform/d3d8/fvf.h"
+#include "platform/internal/ref_counted.h"
 
 namespace platform {
 
@@ -27,25 +27,6 @@ struct GlOwner {
     bool MakeCurrent() const;
 };
 typedef std::shared_ptr<GlOwner> GlOwnerRef;
-
-// Reference count shared by every interface implementation here.
-template <typename Base>
-class RefCounted : public Base {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    std::atomic<ULONG> refs_{1};
-};
 
 // The owner's device with a new reference; D3DERR_INVALIDCALL once it is gone.
 HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device);
