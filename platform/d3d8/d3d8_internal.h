@@ -192,6 +192,17 @@ struct VertexElement {
     int type = 0;  // D3DVSDT_
 };
 
+// How an input of one D3DVSDT_ type lies in a vertex and reaches GL.
+struct ElementFormat {
+    int bytes;        // in the vertex
+    int glSize;       // as glVertexAttribPointer takes it (GL_BGRA for a D3DCOLOR)
+    unsigned glType;
+    bool normalized;
+    bool position;    // two floats or more: may feed GL's position array
+};
+// Null for a type outside D3DVSDT_FLOAT1 to D3DVSDT_SHORT4.
+const ElementFormat* VertexElementFormat(int type);
+
 // Parses declaration tokens up to D3DVSD_END. False on an unknown token, a
 // register outside v0..v15 or declared twice, or a missing end.
 bool ParseVertexDeclaration(const DWORD* tokens, std::vector<VertexElement>* elements);

@@ -394,6 +394,17 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* params) {
     return D3D_OK;
 }
 
+// Start-up timing: the first frame that reaches a window.
+void ReportFramePresented() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* value = std::getenv("PLATFORM_REPORT_FIRST_FRAME");
+    if (!value || std::strcmp(value, "1") != 0) return;
+    std::fprintf(stderr, "platform: first frame presented\n");
+    std::fflush(stderr);
+}
+
 static bool EmptyRect(const RECT* r) { return r && (r->right <= r->left || r->bottom <= r->top); }
 
 HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, const void*) {

@@ -111,20 +111,6 @@ static bool PrimitiveVertices(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mo
 }
 
 
-static int ElementBytes(int type) {
-    switch (type) {
-    case D3DVSDT_FLOAT1: return 4;
-    case D3DVSDT_FLOAT2: return 8;
-    case D3DVSDT_FLOAT3: return 12;
-    case D3DVSDT_FLOAT4: return 16;
-    case D3DVSDT_D3DCOLOR:
-    case D3DVSDT_UBYTE4:
-    case D3DVSDT_SHORT2: return 4;
-    case D3DVSDT_SHORT4: return 8;
-    default: return 0;
-    }
-}
-
 // Where an array starts: an offset into the bound buffer object, or memory.
 static const void* ArrayStart(unsigned buffer, size_t offset, const uint8_t* memory) {
     return buffer ? (const void*)(uintptr_t)offset : (const void*)memory;
@@ -289,7 +275,8 @@ HRESULT Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawSource* so
         for (const VertexElement& e : shader->elements) {
             int s = e.stream;
             if (!source->vertices[s] || source->stride[s] == 0) return D3DERR_INVALIDCALL;
-            if ((UINT)(e.offset + ElementBytes(e.type)) > source->stride[s]) return D3DERR_INVALIDCALL;
+            const ElementFormat* format = VertexElementFormat(e.type);
+            if (!format || (UINT)(e.offset + format->bytes) > source->stride[s]) return D3DERR_INVALIDCALL;
             if (highest > source->vertexCount[s]) return D3DERR_INVALIDCALL;
         }
     } else {
@@ -347,24 +334,12 @@ HRESULT Device8::Submit(GLenumValue mode, const DrawSource& source, uint64_t low
         for (const VertexElement& e : shader->elements) {
             const void* base = start(e.stream, e.offset);
             int stride = (int)source.stride[e.stream];
-            switch (e.type) {
-            case D3DVSDT_FLOAT1:
-            case D3DVSDT_FLOAT2:
-            case D3DVSDT_FLOAT3:
-            case D3DVSDT_FLOAT4:
-                SetAttribute(e.reg, true, base, e.type - D3DVSDT_FLOAT1 + 1, GL_FLOAT, false, stride);
-                if (!shader->usesV0 && !vertexArraySet && e.type != D3DVSDT_FLOAT1) {
-                    // Something must feed GL's position array for the draw to happen.
-                    SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, true, base, e.type - D3DVSDT_FLOAT1 + 1, GL_FLOAT,
-                             stride);
-                    vertexArraySet = true;
-                }
-                break;
-            case D3DVSDT_D3DCOLOR: SetAttribute(e.reg, true, base, GL_BGRA, GL_UNSIGNED_BYTE, true, stride); break;
-            case D3DVSDT_UBYTE4: SetAttribute(e.reg, true, base, 4, GL_UNSIGNED_BYTE, false, stride); break;
-            case D3DVSDT_SHORT2: SetAttribute(e.reg, true, base, 2, GL_SHORT, false, stride); break;
-            case D3DVSDT_SHORT4: SetAttribute(e.reg, true, base, 4, GL_SHORT, false, stride); break;
-            default: break;
+            const ElementFormat& f = *VertexElementFormat(e.type);
+            SetAttribute(e.reg, true, base, f.glSize, f.glType, f.normalized, stride);
+            if (f.position && !shader->usesV0 && !vertexArraySet) {
+                // Something must feed GL's position array for the draw to happen.
+                SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, true, base, f.glSize, f.glType, stride);
+                vertexArraySet = true;
             }
             used[e.reg] = true;
         }
@@ -485,23 +460,10 @@ void Device8::Record(GLenumValue mode, const DrawSource& source, uint64_t highes
     if (shader) {
         r.program = shader->program;
         for (const VertexElement& e : shader->elements) {
-            PlatformDrawRecord::Input input = {e.reg, 4, GL_FLOAT, false, e.stream, e.offset};
-            switch (e.type) {
-            case D3DVSDT_FLOAT1:
-            case D3DVSDT_FLOAT2:
-            case D3DVSDT_FLOAT3:
-            case D3DVSDT_FLOAT4:
-                input.size = e.type - D3DVSDT_FLOAT1 + 1;
-                if (!shader->usesV0 && r.positionInput < 0 && e.type != D3DVSDT_FLOAT1) {
-                    r.positionInput = (int)r.inputs.size();
-                }
-                break;
-            case D3DVSDT_D3DCOLOR: input = {e.reg, GL_BGRA, GL_UNSIGNED_BYTE, true, e.stream, e.offset}; break;
-            case D3DVSDT_UBYTE4: input = {e.reg, 4, GL_UNSIGNED_BYTE, false, e.stream, e.offset}; break;
-            case D3DVSDT_SHORT2: input = {e.reg, 2, GL_SHORT, false, e.stream, e.offset}; break;
-            case D3DVSDT_SHORT4: input = {e.reg, 4, GL_SHORT, false, e.stream, e.offset}; break;
-            default: continue;
-            }
+            const ElementFormat* f = VertexElementFormat(e.type);
+            if (!f) continue;
+            PlatformDrawRecord::Input input = {e.reg, f->glSize, f->glType, f->normalized, e.stream, e.offset};
+            if (f->position && !shader->usesV0 && r.positionInput < 0) r.positionInput = (int)r.inputs.size();
             r.inputs.push_back(input);
         }
         r.constantsLocation = shader->constantsLocation;
@@ -679,19 +641,6 @@ HRESULT Device8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT min
     source.indices32 = indexDataFormat == D3DFMT_INDEX32;
     source.first = 0;
     return Draw(primitiveType, primitiveCount, &source);
-}
-
-// ---------------------------------------------------------------------------
-// Start-up timing
-
-void ReportFramePresented() {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    const char* value = std::getenv("PLATFORM_REPORT_FIRST_FRAME");
-    if (!value || std::strcmp(value, "1") != 0) return;
-    std::fprintf(stderr, "platform: first frame presented\n");
-    std::fflush(stderr);
 }
 
 }  // namespace platform
