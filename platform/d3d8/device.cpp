@@ -291,17 +291,7 @@ void Device8::SetDefaults() {
     shader_ = 0;
     std::memset(constants_, 0, sizeof(constants_));
 
-    // GL state that never changes afterwards.
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DITHER);
-    glDisable(GL_FOG);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glCullFace(GL_BACK);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-
-    ForgetGlState();
+    SetGlDefaults();
 }
 
 // ---------------------------------------------------------------------------
@@ -446,7 +436,7 @@ HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, con
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT);
-        viewportDirty_ = statesDirty_ = true;
+        gl_.viewportDirty = gl_.statesDirty = true;
     }
     bool sameSize = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
     glBlitFramebuffer(src.left, backHeight_ - src.bottom, src.right, backHeight_ - src.top, dst.left,

@@ -178,7 +178,7 @@ HRESULT Device8::DeleteVertexShader(DWORD handle) {
     auto it = (handle & 1) ? shaders_.find(handle) : shaders_.end();
     if (it == shaders_.end()) return D3DERR_INVALIDCALL;
     if (it->second.program && owner_->MakeCurrent()) {
-        if (program_ == it->second.program) UseProgram(0);
+        if (gl_.program() == it->second.program) gl_.UseProgram(0);
         glDeleteProgram(it->second.program);
     }
     shaders_.erase(it);
