@@ -1,7 +1,6 @@
 // Internal classes of the Direct3D 8 implementation on legacy OpenGL.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "platform/d3d8.h"
 #include "platform/d3d8/fvf.h"
+#include "platform/internal/ref_counted.h"
 
 namespace platform {
 
@@ -27,25 +27,6 @@ struct GlOwner {
     bool MakeCurrent() const;
 };
 typedef std::shared_ptr<GlOwner> GlOwnerRef;
-
-// Reference count shared by every interface implementation here.
-template <typename Base>
-class RefCounted : public Base {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    std::atomic<ULONG> refs_{1};
-};
 
 // The owner's device with a new reference; D3DERR_INVALIDCALL once it is gone.
 HRESULT OwnerDevice(const GlOwnerRef& owner, IDirect3DDevice8** device);
@@ -219,6 +200,17 @@ struct VertexElement {
     int offset = 0;
     int type = 0;  // D3DVSDT_
 };
+
+// How an input of one D3DVSDT_ type lies in a vertex and reaches GL.
+struct ElementFormat {
+    int bytes;        // in the vertex
+    int glSize;       // as glVertexAttribPointer takes it (GL_BGRA for a D3DCOLOR)
+    unsigned glType;
+    bool normalized;
+    bool position;    // two floats or more: may feed GL's position array
+};
+// Null for a type outside D3DVSDT_FLOAT1 to D3DVSDT_SHORT4.
+const ElementFormat* VertexElementFormat(int type);
 
 // Parses declaration tokens up to D3DVSD_END. False on an unknown token, a
 // register outside v0..v15 or declared twice, or a missing end.

@@ -291,17 +291,7 @@ void Device8::SetDefaults() {
     shader_ = 0;
     std::memset(constants_, 0, sizeof(constants_));
 
-    // GL state that never changes afterwards.
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_DITHER);
-    glDisable(GL_FOG);
-    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glCullFace(GL_BACK);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-
-    ForgetGlState();
+    SetGlDefaults();
 }
 
 // ---------------------------------------------------------------------------
@@ -394,6 +384,17 @@ HRESULT Device8::Reset(D3DPRESENT_PARAMETERS* params) {
     return D3D_OK;
 }
 
+// Start-up timing: the first frame that reaches a window.
+void ReportFramePresented() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* value = std::getenv("PLATFORM_REPORT_FIRST_FRAME");
+    if (!value || std::strcmp(value, "1") != 0) return;
+    std::fprintf(stderr, "platform: first frame presented\n");
+    std::fflush(stderr);
+}
+
 static bool EmptyRect(const RECT* r) { return r && (r->right <= r->left || r->bottom <= r->top); }
 
 HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, const void*) {
@@ -435,7 +436,7 @@ HRESULT Device8::Present(const RECT* sourceRect, const RECT* destRect, HWND, con
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT);
-        viewportDirty_ = statesDirty_ = true;
+        gl_.viewportDirty = gl_.statesDirty = true;
     }
     bool sameSize = src.right - src.left == dst.right - dst.left && src.bottom - src.top == dst.bottom - dst.top;
     glBlitFramebuffer(src.left, backHeight_ - src.bottom, src.right, backHeight_ - src.top, dst.left,

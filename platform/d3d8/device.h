@@ -6,12 +6,14 @@
 // device_state.cpp: the state setters and their translation into GL state.
 // device_draw.cpp: draw submission, the client-array cache, merged small draws.
 // device_buffers.cpp: vertex and index buffers and their GL buffer objects.
+// gl_state.cpp: what GL holds, and the guards that send only changes.
 #pragma once
 
 #include <map>
 #include <vector>
 
 #include "platform/d3d8/d3d8_internal.h"
+#include "platform/d3d8/gl_state.h"
 
 struct SDL_Cursor;
 struct PlatformDrawRecord;
@@ -20,8 +22,6 @@ namespace platform {
 
 constexpr int kRenderStateCount = D3DRS_SOFTWAREVERTEXPROCESSING + 1;
 constexpr int kStageStateCount = D3DTSS_MIPFILTER + 1;
-constexpr int kStageCount = 8;
-constexpr int kStreamCount = 16;
 constexpr int kConstantCount = 96;
 constexpr int kGlLightCount = 8;
 
@@ -109,7 +109,7 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>* argb, int* width, int* height);
     const GlOwnerRef& owner() const { return owner_; }
     // A texture upload changed the GL texture bindings.
-    void TextureBindingsChanged() { stagesDirty_ = true; }
+    void TextureBindingsChanged() { gl_.stagesDirty = true; }
     // Sends the merged small draws still waiting, before anything that could
     // change what they show.
     void FlushBatch() {
@@ -121,7 +121,7 @@ public:
         recording_ = into;
     }
     // A GL buffer object is about to be deleted: forget every binding of it.
-    void ForgetGlBuffer(unsigned name);
+    void ForgetGlBuffer(unsigned name) { gl_.ForgetBuffer(name); }
 
 private:
     Device8() = default;
@@ -162,18 +162,7 @@ private:
         UINT first = 0;  // first vertex (not indexed) or first index
         UINT count = 0;  // vertices or indices drawn
     };
-    // Where GL's modelview and projection stand.
-    enum class Transform { Unknown, Pretransformed, World, ViewOnly };
-    // One GL client array as last specified.
-    struct ClientArray {
-        bool enabled = false;
-        unsigned buffer = ~0u;  // ~0u: pointer unknown
-        const void* pointer = nullptr;
-        int size = 0;
-        unsigned type = 0;
-        int stride = 0;
-        bool normalized = false;
-    };
+    typedef GlTransform Transform;
     // Small non-indexed draws merged into one triangle list, their vertices
     // moved into world space on the CPU.
     struct Batch {
@@ -188,21 +177,23 @@ private:
     bool Batchable(D3DPRIMITIVETYPE type, UINT count, const DrawSource& source, const FvfLayout& layout) const;
     HRESULT AddToBatch(D3DPRIMITIVETYPE type, UINT count, const DrawSource& source, const FvfLayout& layout);
     void SubmitBatch();
+    // The steps of Submit.
+    void UploadStreams(const DrawSource& source, unsigned names[kStreamCount]);
+    const void* BindStream(const DrawSource& source, const unsigned names[kStreamCount], int stream, int offset);
+    void SetShaderInputs(const DrawSource& source, const unsigned names[kStreamCount], Shader* shader);
+    void SendShaderConstants(Shader* shader);
+    HRESULT SetFixedFunctionInputs(const DrawSource& source, const unsigned names[kStreamCount], uint64_t lowest,
+                                   uint64_t highest, const FvfLayout& layout, Transform transform);
+    bool ScreenToClipPositions(const DrawSource& source, uint64_t lowest, uint64_t highest);
+    void SetTexCoordArrays(const DrawSource& source, const unsigned names[kStreamCount], const FvfLayout& layout);
+    void SendDraw(GLenumValue mode, const DrawSource& source, uint64_t lowest, uint64_t highest);
     void ApplyRenderStates();
     void ApplyStages();
     void ApplyTransforms(Transform transform);
     void ApplyLighting(const FvfLayout& layout);
     void ApplyMaterial(bool colorMaterial);
     void ApplyViewport();
-    void ForgetGlState();
-    void ResetClientArrays();
-    void BindArrayBuffer(unsigned name);
-    void BindElementBuffer(unsigned name);
-    void UseProgram(unsigned program);
-    void SetArray(ClientArray* array, unsigned glArray, int unit, bool enable, const void* pointer, int size,
-                  unsigned type, int stride);
-    void SetAttribute(int location, bool enable, const void* pointer, int size, unsigned type, bool normalized,
-                      int stride);
+    void SetGlDefaults();
     // The GL buffer object to draw `buffer` from, uploaded if stale; 0 to
     // draw it from client memory.
     unsigned VertexBufferName(VertexBuffer8* buffer);
@@ -241,33 +232,10 @@ private:
     float constants_[kConstantCount * 4] = {};
     std::map<DWORD, Shader> shaders_;
 
-    // What GL already holds.
-    bool statesDirty_ = true;
-    bool stagesDirty_ = true;
-    bool lightsDirty_ = true;
-    bool materialDirty_ = true;
-    bool viewportDirty_ = true;
-    int enabledUnits_ = kStageCount;  // texture units that may have GL_TEXTURE_2D on
-
+    // What GL holds.
+    GlState gl_;
     // Scratch space for pre-transformed positions.
     std::vector<float> clipPositions_;
-
-    // What GL's transforms, material, arrays and bindings hold.
-    bool projectionDirty_ = true;
-    bool worldViewDirty_ = true;
-    Transform transform_ = Transform::Unknown;
-    D3DMATRIX worldView_ = {};
-    bool colorMaterialOn_ = false;
-    bool diffuseStale_ = true;  // GL's diffuse material followed vertex colours
-    bool lightingOn_ = false;
-    bool glKnown_ = false;      // the caches below describe GL
-    ClientArray vertexArray_, normalArray_, colorArray_;
-    ClientArray texArrays_[kStageCount];
-    ClientArray attributes_[kStreamCount];
-    int clientUnit_ = 0;
-    unsigned arrayBuffer_ = 0, elementBuffer_ = 0, program_ = 0;
-    bool colorWhite_ = false;   // GL's current colour is opaque white
-    bool normalZero_ = false;   // GL's current normal is zero
     uint64_t constantsVersion_ = 1;
     uint64_t frame_ = 0;        // counts scenes, for the buffers' upload rule
     Batch batch_;

@@ -26,7 +26,7 @@ HRESULT Device8::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
     if (width == 0 || height == 0) return D3DERR_INVALIDCALL;
     Texture8* created = Texture8::Create(owner_, width, height, levels, usage, format, pool);
     if (!created) return D3DERR_OUTOFVIDEOMEMORY;
-    stagesDirty_ = true;
+    gl_.stagesDirty = true;
     *texture = created;
     return D3D_OK;
 }
@@ -199,10 +199,10 @@ bool Device8::UploadBuffer(GlBufferCopy* copy, const GlOwnerRef& owner, bool ind
     if (!copy->name) glGenBuffers(1, &copy->name);
     if (!copy->name) return false;
     if (index) {
-        BindElementBuffer(copy->name);
+        gl_.BindElementBuffer(copy->name);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)size, data, GL_STATIC_DRAW);
     } else {
-        BindArrayBuffer(copy->name);
+        gl_.BindArrayBuffer(copy->name);
         glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)size, data, GL_STATIC_DRAW);
     }
     copy->stale = false;

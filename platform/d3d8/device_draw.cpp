@@ -24,7 +24,7 @@ HRESULT Device8::BeginScene() {
     // Anything else that drew in this context may have changed GL state.
     if (CurrentOrFail()) {
         FlushBatch();
-        ForgetGlState();
+        SetGlDefaults();
     }
     return D3D_OK;
 }
@@ -38,11 +38,11 @@ HRESULT Device8::EndScene() {
 
 void Device8::ApplyViewport() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (!viewportDirty_) return;
+    if (!gl_.viewportDirty) return;
     glViewport((GLint)viewport_.X, backHeight_ - (GLint)(viewport_.Y + viewport_.Height), (GLsizei)viewport_.Width,
                (GLsizei)viewport_.Height);
     glDepthRange(viewport_.MinZ, viewport_.MaxZ);
-    viewportDirty_ = false;
+    gl_.viewportDirty = false;
 }
 
 HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
@@ -61,7 +61,7 @@ HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR 
         glClearDepth(std::min(1.f, std::max(0.f, z)));
         glDepthMask(GL_TRUE);
         mask |= GL_DEPTH_BUFFER_BIT;
-        statesDirty_ = true;  // the depth write mask
+        gl_.statesDirty = true;  // the depth write mask
     }
     if (flags & D3DCLEAR_STENCIL) {
         glClearStencil((GLint)stencil);
@@ -111,144 +111,9 @@ static bool PrimitiveVertices(D3DPRIMITIVETYPE type, UINT primitives, GLenum* mo
 }
 
 
-static int ElementBytes(int type) {
-    switch (type) {
-    case D3DVSDT_FLOAT1: return 4;
-    case D3DVSDT_FLOAT2: return 8;
-    case D3DVSDT_FLOAT3: return 12;
-    case D3DVSDT_FLOAT4: return 16;
-    case D3DVSDT_D3DCOLOR:
-    case D3DVSDT_UBYTE4:
-    case D3DVSDT_SHORT2: return 4;
-    case D3DVSDT_SHORT4: return 8;
-    default: return 0;
-    }
-}
-
 // Where an array starts: an offset into the bound buffer object, or memory.
 static const void* ArrayStart(unsigned buffer, size_t offset, const uint8_t* memory) {
     return buffer ? (const void*)(uintptr_t)offset : (const void*)memory;
-}
-
-// ---------------------------------------------------------------------------
-// The client-array cache: arrays stay enabled and bound between draws, and
-// only what a draw changes is sent.
-
-void Device8::ResetClientArrays() {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    arrayBuffer_ = elementBuffer_ = 0;
-    glUseProgram(0);
-    program_ = 0;
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    for (int s = 0; s < kStageCount; ++s) {
-        glClientActiveTexture(GL_TEXTURE0 + s);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        texArrays_[s] = ClientArray();
-    }
-    glClientActiveTexture(GL_TEXTURE0);
-    clientUnit_ = 0;
-    for (int i = 0; i < kStreamCount; ++i) {
-        glDisableVertexAttribArray((GLuint)i);
-        attributes_[i] = ClientArray();
-    }
-    vertexArray_ = normalArray_ = colorArray_ = ClientArray();
-    colorWhite_ = normalZero_ = false;
-    glKnown_ = true;
-}
-
-void Device8::BindArrayBuffer(unsigned name) {
-    if (arrayBuffer_ == name) return;
-    glBindBuffer(GL_ARRAY_BUFFER, name);
-    arrayBuffer_ = name;
-}
-
-void Device8::BindElementBuffer(unsigned name) {
-    if (elementBuffer_ == name) return;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    elementBuffer_ = name;
-}
-
-void Device8::UseProgram(unsigned program) {
-    if (program_ == program) return;
-    glUseProgram(program);
-    program_ = program;
-}
-
-void Device8::ForgetGlBuffer(unsigned name) {
-    // GL unbinds a deleted buffer; arrays keep using it until re-pointed,
-    // and its name may come back for another buffer.
-    if (arrayBuffer_ == name) arrayBuffer_ = 0;
-    if (elementBuffer_ == name) elementBuffer_ = 0;
-    auto forget = [name](ClientArray& a) {
-        if (a.buffer == name) a.buffer = ~0u;
-    };
-    forget(vertexArray_);
-    forget(normalArray_);
-    forget(colorArray_);
-    for (auto& a : texArrays_) forget(a);
-    for (auto& a : attributes_) forget(a);
-}
-
-// `pointer` is taken from the buffer bound with BindArrayBuffer.
-void Device8::SetArray(ClientArray* array, unsigned glArray, int unit, bool enable, const void* pointer, int size,
-                       unsigned type, int stride) {
-    if (!enable && !array->enabled) return;
-    if (unit >= 0 && clientUnit_ != unit) {
-        glClientActiveTexture(GL_TEXTURE0 + unit);
-        clientUnit_ = unit;
-    }
-    if (!enable) {
-        glDisableClientState(glArray);
-        array->enabled = false;
-        return;
-    }
-    if (!array->enabled) {
-        glEnableClientState(glArray);
-        array->enabled = true;
-    }
-    if (array->buffer == arrayBuffer_ && array->pointer == pointer && array->size == size && array->type == type &&
-        array->stride == stride) {
-        return;
-    }
-    switch (glArray) {
-    case GL_VERTEX_ARRAY: glVertexPointer(size, type, stride, pointer); break;
-    case GL_NORMAL_ARRAY: glNormalPointer(type, stride, pointer); break;
-    case GL_COLOR_ARRAY: glColorPointer(size, type, stride, pointer); break;
-    default: glTexCoordPointer(size, type, stride, pointer); break;
-    }
-    array->buffer = arrayBuffer_;
-    array->pointer = pointer;
-    array->size = size;
-    array->type = type;
-    array->stride = stride;
-}
-
-void Device8::SetAttribute(int location, bool enable, const void* pointer, int size, unsigned type, bool normalized,
-                           int stride) {
-    ClientArray* array = &attributes_[location];
-    if (!enable) {
-        if (array->enabled) glDisableVertexAttribArray((GLuint)location);
-        array->enabled = false;
-        return;
-    }
-    if (!array->enabled) {
-        glEnableVertexAttribArray((GLuint)location);
-        array->enabled = true;
-    }
-    if (array->buffer == arrayBuffer_ && array->pointer == pointer && array->size == size && array->type == type &&
-        array->stride == stride && array->normalized == normalized) {
-        return;
-    }
-    glVertexAttribPointer((GLuint)location, size, type, normalized ? GL_TRUE : GL_FALSE, stride, pointer);
-    array->buffer = arrayBuffer_;
-    array->pointer = pointer;
-    array->size = size;
-    array->type = type;
-    array->stride = stride;
-    array->normalized = normalized;
 }
 
 // ---------------------------------------------------------------------------
@@ -289,7 +154,8 @@ HRESULT Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawSource* so
         for (const VertexElement& e : shader->elements) {
             int s = e.stream;
             if (!source->vertices[s] || source->stride[s] == 0) return D3DERR_INVALIDCALL;
-            if ((UINT)(e.offset + ElementBytes(e.type)) > source->stride[s]) return D3DERR_INVALIDCALL;
+            const ElementFormat* format = VertexElementFormat(e.type);
+            if (!format || (UINT)(e.offset + format->bytes) > source->stride[s]) return D3DERR_INVALIDCALL;
             if (highest > source->vertexCount[s]) return D3DERR_INVALIDCALL;
         }
     } else {
@@ -308,155 +174,169 @@ HRESULT Device8::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawSource* so
                   layout.rhw && !shaderDraw ? Transform::Pretransformed : Transform::World);
 }
 
+// One draw to GL: the state it needs, where its vertices come from, the draw.
 HRESULT Device8::Submit(GLenumValue mode, const DrawSource& source, uint64_t lowest, uint64_t highest,
                         const FvfLayout& layout, Shader* shader, Transform transform) {
-    if (!glKnown_) ResetClientArrays();
     ApplyViewport();
     ApplyRenderStates();
     ApplyStages();
-    int activeStages = enabledUnits_;
-
     unsigned names[kStreamCount] = {};
+    UploadStreams(source, names);
+    if (shader) {
+        SetShaderInputs(source, names, shader);
+    } else {
+        HRESULT result = SetFixedFunctionInputs(source, names, lowest, highest, layout, transform);
+        if (FAILED(result)) return result;
+    }
+    if (recording_) Record(mode, source, highest, layout, shader, transform);
+    SendDraw(mode, source, lowest, highest);
+    return D3D_OK;
+}
+
+// The GL buffer object each stream is drawn from, uploaded if stale; 0 for
+// client memory.
+void Device8::UploadStreams(const DrawSource& source, unsigned names[kStreamCount]) {
     for (int s = 0; s < kStreamCount; ++s) {
         if (source.buffer[s]) names[s] = VertexBufferName(source.buffer[s]);
     }
-    auto start = [&](int s, int offset) {
-        BindArrayBuffer(names[s]);
-        return ArrayStart(names[s], source.offset[s] + (size_t)offset, source.vertices[s] + offset);
-    };
+}
 
-    if (shader) {
-        if (lightingOn_) {
-            glDisable(GL_LIGHTING);
-            lightingOn_ = false;
-        }
-        UseProgram(shader->program);
-        if (shader->constantsLocation >= 0 && shader->constantsSent != constantsVersion_) {
-            glUniform4fv(shader->constantsLocation, kConstantCount, constants_);
-            shader->constantsSent = constantsVersion_;
-        }
-        if (shader->fixupLocation >= 0 &&
-            (shader->fixupSent[0] != (float)viewport_.Width || shader->fixupSent[1] != (float)viewport_.Height)) {
-            D3DMATRIX fixup = ClipFixup((float)viewport_.Width, (float)viewport_.Height);
-            glUniformMatrix4fv(shader->fixupLocation, 1, GL_FALSE, &fixup._11);
-            shader->fixupSent[0] = (float)viewport_.Width;
-            shader->fixupSent[1] = (float)viewport_.Height;
-        }
-        bool used[kStreamCount] = {};
-        bool vertexArraySet = false;
-        for (const VertexElement& e : shader->elements) {
-            const void* base = start(e.stream, e.offset);
-            int stride = (int)source.stride[e.stream];
-            switch (e.type) {
-            case D3DVSDT_FLOAT1:
-            case D3DVSDT_FLOAT2:
-            case D3DVSDT_FLOAT3:
-            case D3DVSDT_FLOAT4:
-                SetAttribute(e.reg, true, base, e.type - D3DVSDT_FLOAT1 + 1, GL_FLOAT, false, stride);
-                if (!shader->usesV0 && !vertexArraySet && e.type != D3DVSDT_FLOAT1) {
-                    // Something must feed GL's position array for the draw to happen.
-                    SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, true, base, e.type - D3DVSDT_FLOAT1 + 1, GL_FLOAT,
-                             stride);
-                    vertexArraySet = true;
-                }
-                break;
-            case D3DVSDT_D3DCOLOR: SetAttribute(e.reg, true, base, GL_BGRA, GL_UNSIGNED_BYTE, true, stride); break;
-            case D3DVSDT_UBYTE4: SetAttribute(e.reg, true, base, 4, GL_UNSIGNED_BYTE, false, stride); break;
-            case D3DVSDT_SHORT2: SetAttribute(e.reg, true, base, 2, GL_SHORT, false, stride); break;
-            case D3DVSDT_SHORT4: SetAttribute(e.reg, true, base, 4, GL_SHORT, false, stride); break;
-            default: break;
-            }
-            used[e.reg] = true;
-        }
-        for (int i = 0; i < kStreamCount; ++i) {
-            if (!used[i]) SetAttribute(i, false, nullptr, 0, 0, false, 0);
-        }
-        if (!vertexArraySet) SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, false, nullptr, 0, 0, 0);
-        SetArray(&normalArray_, GL_NORMAL_ARRAY, -1, false, nullptr, 0, 0, 0);
-        SetArray(&colorArray_, GL_COLOR_ARRAY, -1, false, nullptr, 0, 0, 0);
-        for (int s = 0; s < kStageCount; ++s) SetArray(&texArrays_[s], GL_TEXTURE_COORD_ARRAY, s, false, nullptr, 0, 0, 0);
-    } else {
-        UseProgram(0);
-        // Generic array 0 would stand in for the position.
-        for (int i = 0; i < kStreamCount; ++i) SetAttribute(i, false, nullptr, 0, 0, false, 0);
-        int stride = (int)source.stride[0];
-        if (layout.rhw) {
-            // Screen positions to clip space on the CPU; never lit.
-            try {
-                clipPositions_.resize((size_t)highest * 4);
-            } catch (...) {
-                return E_OUTOFMEMORY;
-            }
-            const uint8_t* base = source.vertices[0];
-            float vx = (float)viewport_.X, vy = (float)viewport_.Y;
-            float vw = (float)viewport_.Width, vh = (float)viewport_.Height;
-            for (uint64_t i = lowest; i < highest; ++i) {
-                float p[4];
-                std::memcpy(p, base + i * stride, sizeof(p));
-                float w = (p[3] > 0.f && std::isfinite(p[3])) ? 1.f / p[3] : 1.f;
-                float* out = &clipPositions_[i * 4];
-                out[0] = ((p[0] + kCentreShift - vx) * 2.f / vw - 1.f) * w;
-                out[1] = (1.f - (p[1] + kCentreShift - vy) * 2.f / vh) * w;
-                out[2] = (p[2] * 2.f - 1.f) * w;
-                out[3] = w;
-            }
-            BindArrayBuffer(0);
-            SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, true, clipPositions_.data(), 4, GL_FLOAT, 0);
-            if (lightingOn_) {
-                glDisable(GL_LIGHTING);
-                lightingOn_ = false;
-            }
-        } else {
-            SetArray(&vertexArray_, GL_VERTEX_ARRAY, -1, true, start(0, 0), 3, GL_FLOAT, stride);
-            if (renderStates_[D3DRS_LIGHTING]) {
-                ApplyLighting(layout);
-            } else if (lightingOn_) {
-                glDisable(GL_LIGHTING);
-                lightingOn_ = false;
-            }
-        }
-        ApplyTransforms(transform);
-        if (layout.normalOffset >= 0) {
-            SetArray(&normalArray_, GL_NORMAL_ARRAY, -1, true, start(0, layout.normalOffset), 3, GL_FLOAT, stride);
-            normalZero_ = false;
-        } else {
-            SetArray(&normalArray_, GL_NORMAL_ARRAY, -1, false, nullptr, 0, 0, 0);
-            if (!normalZero_) glNormal3f(0.f, 0.f, 0.f);
-            normalZero_ = true;
-        }
-        if (layout.diffuseOffset >= 0) {
-            SetArray(&colorArray_, GL_COLOR_ARRAY, -1, true, start(0, layout.diffuseOffset), GL_BGRA, GL_UNSIGNED_BYTE,
-                     stride);
-            colorWhite_ = false;
-        } else {
-            SetArray(&colorArray_, GL_COLOR_ARRAY, -1, false, nullptr, 0, 0, 0);
-            if (!colorWhite_) glColor4f(1.f, 1.f, 1.f, 1.f);
-            colorWhite_ = true;
-        }
-        for (int s = 0; s < kStageCount; ++s) {
-            DWORD set = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xffff;
-            if (s < activeStages && (int)set < layout.texCount) {
-                SetArray(&texArrays_[s], GL_TEXTURE_COORD_ARRAY, s, true, start(0, layout.texOffset[set]),
-                         layout.texSize[set], GL_FLOAT, stride);
-            } else {
-                SetArray(&texArrays_[s], GL_TEXTURE_COORD_ARRAY, s, false, nullptr, 0, 0, 0);
-                if (s < activeStages) glMultiTexCoord4f(GL_TEXTURE0 + s, 0.f, 0.f, 0.f, 1.f);
-            }
-        }
-    }
+// Binds stream `s`'s buffer object and gives the array pointer of the element
+// `offset` bytes into its vertices.
+const void* Device8::BindStream(const DrawSource& source, const unsigned names[kStreamCount], int s, int offset) {
+    gl_.BindArrayBuffer(names[s]);
+    return ArrayStart(names[s], source.offset[s] + (size_t)offset, source.vertices[s] + offset);
+}
 
-    if (recording_) Record(mode, source, highest, layout, shader, transform);
-    if (source.indices) {
-        size_t offset = (size_t)source.first * (source.indices32 ? 4 : 2);
-        unsigned name = source.indexBuffer ? IndexBufferName(source.indexBuffer) : 0;
-        BindElementBuffer(name);
-        const void* indices = ArrayStart(name, offset, (const uint8_t*)source.indices + offset);
-        glDrawRangeElements(mode, (GLuint)lowest, (GLuint)(highest - 1), (GLsizei)source.count,
-                            source.indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
-    } else {
-        glDrawArrays(mode, (GLint)source.first, (GLsizei)source.count);
+void Device8::SetShaderInputs(const DrawSource& source, const unsigned names[kStreamCount], Shader* shader) {
+    gl_.Enable(kGlLighting, false);
+    gl_.UseProgram(shader->program);
+    SendShaderConstants(shader);
+    bool used[kStreamCount] = {};
+    bool vertexArraySet = false;
+    for (const VertexElement& e : shader->elements) {
+        const void* base = BindStream(source, names, e.stream, e.offset);
+        int stride = (int)source.stride[e.stream];
+        const ElementFormat& f = *VertexElementFormat(e.type);
+        gl_.Attribute(e.reg, true, base, f.glSize, f.glType, f.normalized, stride);
+        if (f.position && !shader->usesV0 && !vertexArraySet) {
+            // Something must feed GL's position array for the draw to happen.
+            gl_.VertexArray(true, base, f.glSize, f.glType, stride);
+            vertexArraySet = true;
+        }
+        used[e.reg] = true;
     }
+    for (int i = 0; i < kStreamCount; ++i) {
+        if (!used[i]) gl_.Attribute(i, false, nullptr, 0, 0, false, 0);
+    }
+    if (!vertexArraySet) gl_.VertexArray(false, nullptr, 0, 0, 0);
+    gl_.NormalArray(false, nullptr, 0);
+    gl_.ColorArray(false, nullptr, 0);
+    for (int s = 0; s < kStageCount; ++s) gl_.TexCoordArray(s, false, nullptr, 0, 0);
+}
+
+// The constants and the clip fix-up, when they changed since the program last had them.
+void Device8::SendShaderConstants(Shader* shader) {
+    if (shader->constantsLocation >= 0 && shader->constantsSent != constantsVersion_) {
+        glUniform4fv(shader->constantsLocation, kConstantCount, constants_);
+        shader->constantsSent = constantsVersion_;
+    }
+    if (shader->fixupLocation >= 0 &&
+        (shader->fixupSent[0] != (float)viewport_.Width || shader->fixupSent[1] != (float)viewport_.Height)) {
+        D3DMATRIX fixup = ClipFixup((float)viewport_.Width, (float)viewport_.Height);
+        glUniformMatrix4fv(shader->fixupLocation, 1, GL_FALSE, &fixup._11);
+        shader->fixupSent[0] = (float)viewport_.Width;
+        shader->fixupSent[1] = (float)viewport_.Height;
+    }
+}
+
+HRESULT Device8::SetFixedFunctionInputs(const DrawSource& source, const unsigned names[kStreamCount],
+                                        uint64_t lowest, uint64_t highest, const FvfLayout& layout,
+                                        Transform transform) {
+    gl_.UseProgram(0);
+    // Generic array 0 would stand in for the position.
+    for (int i = 0; i < kStreamCount; ++i) gl_.Attribute(i, false, nullptr, 0, 0, false, 0);
+    int stride = (int)source.stride[0];
+    if (layout.rhw) {
+        if (!ScreenToClipPositions(source, lowest, highest)) return E_OUTOFMEMORY;
+        gl_.BindArrayBuffer(0);
+        gl_.VertexArray(true, clipPositions_.data(), 4, GL_FLOAT, 0);
+        gl_.Enable(kGlLighting, false);  // never lit
+    } else {
+        gl_.VertexArray(true, BindStream(source, names, 0, 0), 3, GL_FLOAT, stride);
+        if (renderStates_[D3DRS_LIGHTING]) ApplyLighting(layout);
+        else gl_.Enable(kGlLighting, false);
+    }
+    ApplyTransforms(transform);
+    if (layout.normalOffset >= 0) {
+        gl_.NormalArray(true, BindStream(source, names, 0, layout.normalOffset), stride);
+    } else {
+        gl_.NormalArray(false, nullptr, 0);
+        gl_.ZeroNormal();
+    }
+    if (layout.diffuseOffset >= 0) {
+        gl_.ColorArray(true, BindStream(source, names, 0, layout.diffuseOffset), stride);
+    } else {
+        gl_.ColorArray(false, nullptr, 0);
+        gl_.WhiteColor();
+    }
+    SetTexCoordArrays(source, names, layout);
     return D3D_OK;
+}
+
+// Pre-transformed screen positions to clip space on the CPU, into clipPositions_.
+bool Device8::ScreenToClipPositions(const DrawSource& source, uint64_t lowest, uint64_t highest) {
+    try {
+        clipPositions_.resize((size_t)highest * 4);
+    } catch (...) {
+        return false;
+    }
+    const uint8_t* base = source.vertices[0];
+    const size_t stride = source.stride[0];
+    float vx = (float)viewport_.X, vy = (float)viewport_.Y;
+    float vw = (float)viewport_.Width, vh = (float)viewport_.Height;
+    for (uint64_t i = lowest; i < highest; ++i) {
+        float p[4];
+        std::memcpy(p, base + i * stride, sizeof(p));
+        float w = (p[3] > 0.f && std::isfinite(p[3])) ? 1.f / p[3] : 1.f;
+        float* out = &clipPositions_[i * 4];
+        out[0] = ((p[0] + kCentreShift - vx) * 2.f / vw - 1.f) * w;
+        out[1] = (1.f - (p[1] + kCentreShift - vy) * 2.f / vh) * w;
+        out[2] = (p[2] * 2.f - 1.f) * w;
+        out[3] = w;
+    }
+    return true;
+}
+
+// Each active stage reads the coordinate set its TEXCOORDINDEX names; a set
+// the vertices lack reads (0, 0).
+void Device8::SetTexCoordArrays(const DrawSource& source, const unsigned names[kStreamCount],
+                                const FvfLayout& layout) {
+    const int activeStages = gl_.enabledUnits;
+    const int stride = (int)source.stride[0];
+    for (int s = 0; s < kStageCount; ++s) {
+        DWORD set = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xffff;
+        if (s < activeStages && (int)set < layout.texCount) {
+            gl_.TexCoordArray(s, true, BindStream(source, names, 0, layout.texOffset[set]), layout.texSize[set],
+                              stride);
+        } else {
+            gl_.TexCoordArray(s, false, nullptr, 0, 0);
+            if (s < activeStages) glMultiTexCoord4f(GL_TEXTURE0 + s, 0.f, 0.f, 0.f, 1.f);
+        }
+    }
+}
+
+void Device8::SendDraw(GLenumValue mode, const DrawSource& source, uint64_t lowest, uint64_t highest) {
+    if (!source.indices) {
+        glDrawArrays(mode, (GLint)source.first, (GLsizei)source.count);
+        return;
+    }
+    size_t offset = (size_t)source.first * (source.indices32 ? 4 : 2);
+    unsigned name = source.indexBuffer ? IndexBufferName(source.indexBuffer) : 0;
+    gl_.BindElementBuffer(name);
+    const void* indices = ArrayStart(name, offset, (const uint8_t*)source.indices + offset);
+    glDrawRangeElements(mode, (GLuint)lowest, (GLuint)(highest - 1), (GLsizei)source.count,
+                        source.indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indices);
 }
 
 void Device8::Record(GLenumValue mode, const DrawSource& source, uint64_t highest, const FvfLayout& layout,
@@ -485,23 +365,10 @@ void Device8::Record(GLenumValue mode, const DrawSource& source, uint64_t highes
     if (shader) {
         r.program = shader->program;
         for (const VertexElement& e : shader->elements) {
-            PlatformDrawRecord::Input input = {e.reg, 4, GL_FLOAT, false, e.stream, e.offset};
-            switch (e.type) {
-            case D3DVSDT_FLOAT1:
-            case D3DVSDT_FLOAT2:
-            case D3DVSDT_FLOAT3:
-            case D3DVSDT_FLOAT4:
-                input.size = e.type - D3DVSDT_FLOAT1 + 1;
-                if (!shader->usesV0 && r.positionInput < 0 && e.type != D3DVSDT_FLOAT1) {
-                    r.positionInput = (int)r.inputs.size();
-                }
-                break;
-            case D3DVSDT_D3DCOLOR: input = {e.reg, GL_BGRA, GL_UNSIGNED_BYTE, true, e.stream, e.offset}; break;
-            case D3DVSDT_UBYTE4: input = {e.reg, 4, GL_UNSIGNED_BYTE, false, e.stream, e.offset}; break;
-            case D3DVSDT_SHORT2: input = {e.reg, 2, GL_SHORT, false, e.stream, e.offset}; break;
-            case D3DVSDT_SHORT4: input = {e.reg, 4, GL_SHORT, false, e.stream, e.offset}; break;
-            default: continue;
-            }
+            const ElementFormat* f = VertexElementFormat(e.type);
+            if (!f) continue;
+            PlatformDrawRecord::Input input = {e.reg, f->glSize, f->glType, f->normalized, e.stream, e.offset};
+            if (f->position && !shader->usesV0 && r.positionInput < 0) r.positionInput = (int)r.inputs.size();
             r.inputs.push_back(input);
         }
         r.constantsLocation = shader->constantsLocation;
@@ -520,7 +387,7 @@ void Device8::Record(GLenumValue mode, const DrawSource& source, uint64_t highes
         Texture8* texture = static_cast<Texture8*>(textures_[s]);
         r.textures[s] = texture ? texture->glName() : 0;
     }
-    r.activeStages = enabledUnits_;
+    r.activeStages = gl_.enabledUnits;
     r.world = world_;
     r.view = view_;
     r.projection = projection_;
@@ -679,19 +546,6 @@ HRESULT Device8::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitiveType, UINT min
     source.indices32 = indexDataFormat == D3DFMT_INDEX32;
     source.first = 0;
     return Draw(primitiveType, primitiveCount, &source);
-}
-
-// ---------------------------------------------------------------------------
-// Start-up timing
-
-void ReportFramePresented() {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    const char* value = std::getenv("PLATFORM_REPORT_FIRST_FRAME");
-    if (!value || std::strcmp(value, "1") != 0) return;
-    std::fprintf(stderr, "platform: first frame presented\n");
-    std::fflush(stderr);
 }
 
 }  // namespace platform

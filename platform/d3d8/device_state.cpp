@@ -148,18 +148,18 @@ HRESULT Device8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matr
     if (state == D3DTS_WORLD) {
         // Merged draws carry their own world transform.
         world_ = *matrix;
-        worldViewDirty_ = true;
+        gl_.worldViewDirty = true;
     } else if (state == D3DTS_VIEW) {
         if (std::memcmp(&view_, matrix, sizeof(view_)) == 0) return D3D_OK;
         FlushBatch();
         view_ = *matrix;
-        worldViewDirty_ = true;
-        lightsDirty_ = true;  // lights are given in world space
+        gl_.worldViewDirty = true;
+        gl_.lightsDirty = true;  // lights are given in world space
     } else if (state == D3DTS_PROJECTION) {
         if (std::memcmp(&projection_, matrix, sizeof(projection_)) == 0) return D3D_OK;
         FlushBatch();
         projection_ = *matrix;
-        projectionDirty_ = true;
+        gl_.projectionDirty = true;
     } else if (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE3) {
         textureTransforms_[state - D3DTS_TEXTURE0] = *matrix;
     } else {
@@ -195,8 +195,8 @@ HRESULT Device8::SetViewport(const D3DVIEWPORT8* viewport) {
     }
     FlushBatch();
     viewport_ = *viewport;
-    viewportDirty_ = true;
-    projectionDirty_ = true;  // the pixel-centre fix-up depends on the size
+    gl_.viewportDirty = true;
+    gl_.projectionDirty = true;  // the pixel-centre fix-up depends on the size
     return D3D_OK;
 }
 
@@ -211,7 +211,7 @@ HRESULT Device8::SetMaterial(const D3DMATERIAL8* material) {
     if (std::memcmp(&material_, material, sizeof(material_)) == 0) return D3D_OK;
     FlushBatch();
     material_ = *material;
-    materialDirty_ = true;
+    gl_.materialDirty = true;
     return D3D_OK;
 }
 
@@ -229,7 +229,7 @@ HRESULT Device8::SetLight(DWORD index, const D3DLIGHT8* light) {
     FlushBatch();
     Light& entry = lights_[index];
     entry.light = *light;
-    lightsDirty_ = true;
+    gl_.lightsDirty = true;
     return D3D_OK;
 }
 
@@ -253,7 +253,7 @@ HRESULT Device8::LightEnable(DWORD index, BOOL enable) {
         it = lights_.emplace(index, entry).first;
     }
     it->second.enabled = enable != FALSE;
-    lightsDirty_ = true;
+    gl_.lightsDirty = true;
     return D3D_OK;
 }
 
@@ -269,9 +269,9 @@ HRESULT Device8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     if (renderStates_[state] == value) return D3D_OK;
     FlushBatch();
     renderStates_[state] = value;
-    statesDirty_ = true;
-    if (state == D3DRS_TEXTUREFACTOR) stagesDirty_ = true;
-    if (state == D3DRS_SPECULARENABLE) materialDirty_ = true;
+    gl_.statesDirty = true;
+    if (state == D3DRS_TEXTUREFACTOR) gl_.stagesDirty = true;
+    if (state == D3DRS_SPECULARENABLE) gl_.materialDirty = true;
     return D3D_OK;
 }
 
@@ -296,7 +296,7 @@ HRESULT Device8::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     if (texture) texture->AddRef();
     if (textures_[stage]) textures_[stage]->Release();
     textures_[stage] = texture;
-    stagesDirty_ = true;
+    gl_.stagesDirty = true;
     return D3D_OK;
 }
 
@@ -311,7 +311,7 @@ HRESULT Device8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
     if (stageStates_[stage][type] == value) return D3D_OK;
     FlushBatch();
     stageStates_[stage][type] = value;
-    stagesDirty_ = true;
+    gl_.stagesDirty = true;
     return D3D_OK;
 }
 
@@ -362,57 +362,39 @@ HRESULT Device8::GetIndices(IDirect3DIndexBuffer8** indexData, UINT* baseVertexI
 // Applying state to GL before a draw
 
 void Device8::ApplyRenderStates() {
-    if (!statesDirty_) return;
+    if (!gl_.statesDirty) return;
     const DWORD* rs = renderStates_;
+    // No depth test also means no depth writes, as in Direct3D.
+    gl_.Enable(kGlDepthTest, rs[D3DRS_ZENABLE] != 0);
     if (rs[D3DRS_ZENABLE]) {
-        glEnable(GL_DEPTH_TEST);
         glDepthFunc(GlCompare(rs[D3DRS_ZFUNC]));
         glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    } else {
-        // No test and no writes, as in Direct3D.
-        glDisable(GL_DEPTH_TEST);
     }
+    gl_.Enable(kGlAlphaTest, rs[D3DRS_ALPHATESTENABLE] != 0);
     if (rs[D3DRS_ALPHATESTENABLE]) {
-        glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GlCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xff) / 255.f);
-    } else {
-        glDisable(GL_ALPHA_TEST);
     }
-    if (rs[D3DRS_ALPHABLENDENABLE]) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GlBlend(rs[D3DRS_SRCBLEND]), GlBlend(rs[D3DRS_DESTBLEND]));
-    } else {
-        glDisable(GL_BLEND);
-    }
+    gl_.Enable(kGlBlend, rs[D3DRS_ALPHABLENDENABLE] != 0);
+    if (rs[D3DRS_ALPHABLENDENABLE]) glBlendFunc(GlBlend(rs[D3DRS_SRCBLEND]), GlBlend(rs[D3DRS_DESTBLEND]));
     // Direct3D culls by winding on screen; the picture reaches GL unflipped,
     // so counter-clockwise on screen is counter-clockwise for GL too.
-    switch (rs[D3DRS_CULLMODE]) {
-    case D3DCULL_NONE: glDisable(GL_CULL_FACE); break;
-    case D3DCULL_CW:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        break;
-    default:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        break;
-    }
+    gl_.Enable(kGlCullFace, rs[D3DRS_CULLMODE] != D3DCULL_NONE);
+    if (rs[D3DRS_CULLMODE] != D3DCULL_NONE) gl_.FrontFace(rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_CCW : GL_CW);
     float ambient[4];
     ColorToFloats(rs[D3DRS_AMBIENT], ambient);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    if (rs[D3DRS_NORMALIZENORMALS]) glEnable(GL_NORMALIZE);
-    else glDisable(GL_NORMALIZE);
+    gl_.Enable(kGlNormalize, rs[D3DRS_NORMALIZENORMALS] != 0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    statesDirty_ = false;
+    gl_.statesDirty = false;
 }
 
 void Device8::ApplyStages() {
-    if (!stagesDirty_) return;
+    if (!gl_.stagesDirty) return;
     int active = 0;
     while (active < kStageCount && stageStates_[active][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++active;
     float factor[4];
     ColorToFloats(renderStates_[D3DRS_TEXTUREFACTOR], factor);
-    int units = std::max(active, enabledUnits_);
+    int units = std::max(active, gl_.enabledUnits);
     for (int s = 0; s < units; ++s) {
         glActiveTexture(GL_TEXTURE0 + s);
         if (s >= active) {
@@ -434,8 +416,8 @@ void Device8::ApplyStages() {
         SetCombine(true, st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2]);
     }
     glActiveTexture(GL_TEXTURE0);
-    enabledUnits_ = active;
-    stagesDirty_ = false;
+    gl_.enabledUnits = active;
+    gl_.stagesDirty = false;
 }
 
 static void SetGlLight(GLenum id, const D3DLIGHT8& l) {
@@ -474,11 +456,11 @@ static void SetGlLight(GLenum id, const D3DLIGHT8& l) {
 }
 
 void Device8::ApplyLighting(const FvfLayout& layout) {
-    if (lightsDirty_) {
+    if (gl_.lightsDirty) {
         // Light positions are taken through the current modelview: the view.
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&view_._11);
-        transform_ = Transform::ViewOnly;
+        gl_.transform = Transform::ViewOnly;
         int slot = 0;
         for (auto& entry : lights_) {
             if (!entry.second.enabled || slot >= kGlLightCount) continue;
@@ -487,31 +469,19 @@ void Device8::ApplyLighting(const FvfLayout& layout) {
             ++slot;
         }
         for (; slot < kGlLightCount; ++slot) glDisable(GL_LIGHT0 + slot);
-        lightsDirty_ = false;
+        gl_.lightsDirty = false;
     }
     ApplyMaterial(renderStates_[D3DRS_COLORVERTEX] && layout.diffuseOffset >= 0);
-    if (!lightingOn_) {
-        glEnable(GL_LIGHTING);
-        lightingOn_ = true;
-    }
+    gl_.Enable(kGlLighting, true);
 }
 
 void Device8::ApplyMaterial(bool colorMaterial) {
-    if (colorMaterial) {
-        // The vertex colour is the diffuse material. GL keeps the last colour
-        // as material afterwards, so the diffuse is sent again before the
-        // next draw without vertex colours.
-        if (!colorMaterialOn_) {
-            glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-            glEnable(GL_COLOR_MATERIAL);
-            colorMaterialOn_ = true;
-        }
-        diffuseStale_ = true;
-    } else if (colorMaterialOn_) {
-        glDisable(GL_COLOR_MATERIAL);
-        colorMaterialOn_ = false;
-    }
-    if (!materialDirty_ && (colorMaterial || !diffuseStale_)) return;
+    // The vertex colour is the diffuse material. GL keeps the last colour as
+    // material afterwards, so the diffuse is sent again before the next draw
+    // without vertex colours.
+    gl_.Enable(kGlColorMaterial, colorMaterial);
+    if (colorMaterial) gl_.diffuseStale = true;
+    if (!gl_.materialDirty && (colorMaterial || !gl_.diffuseStale)) return;
     const D3DMATERIAL8& m = material_;
     const float ambient[4] = {m.Ambient.r, m.Ambient.g, m.Ambient.b, m.Ambient.a};
     const float emissive[4] = {m.Emissive.r, m.Emissive.g, m.Emissive.b, m.Emissive.a};
@@ -525,61 +495,51 @@ void Device8::ApplyMaterial(bool colorMaterial) {
     if (!colorMaterial) {
         const float diffuse[4] = {m.Diffuse.r, m.Diffuse.g, m.Diffuse.b, m.Diffuse.a};
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-        diffuseStale_ = false;
+        gl_.diffuseStale = false;
     }
-    if (materialDirty_) {
+    if (gl_.materialDirty) {
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emissive);
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(128.f, std::max(0.f, m.Power)));
-        materialDirty_ = false;
+        gl_.materialDirty = false;
     }
 }
 
 void Device8::ApplyTransforms(Transform transform) {
     if (transform == Transform::Pretransformed) {
-        if (transform_ == Transform::Pretransformed) return;
+        if (gl_.transform == Transform::Pretransformed) return;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        transform_ = Transform::Pretransformed;
-        projectionDirty_ = true;
+        gl_.transform = Transform::Pretransformed;
+        gl_.projectionDirty = true;
         return;
     }
-    if (projectionDirty_ || transform_ == Transform::Pretransformed || transform_ == Transform::Unknown) {
+    if (gl_.projectionDirty || gl_.transform == Transform::Pretransformed || gl_.transform == Transform::Unknown) {
         D3DMATRIX projection = Multiply(projection_, ClipFixup((float)viewport_.Width, (float)viewport_.Height));
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(&projection._11);
         glMatrixMode(GL_MODELVIEW);
-        projectionDirty_ = false;
+        gl_.projectionDirty = false;
     }
     if (transform == Transform::ViewOnly) {
-        if (transform_ != Transform::ViewOnly) glLoadMatrixf(&view_._11);
-    } else if (transform_ != Transform::World || worldViewDirty_) {
-        if (worldViewDirty_) worldView_ = Multiply(world_, view_);
-        glLoadMatrixf(&worldView_._11);
-        worldViewDirty_ = false;
+        if (gl_.transform != Transform::ViewOnly) glLoadMatrixf(&view_._11);
+    } else if (gl_.transform != Transform::World || gl_.worldViewDirty) {
+        if (gl_.worldViewDirty) gl_.worldView = Multiply(world_, view_);
+        glLoadMatrixf(&gl_.worldView._11);
+        gl_.worldViewDirty = false;
     }
-    transform_ = transform;
+    gl_.transform = transform;
 }
 
-// Everything GL holds may have been changed by someone else (a new scene, a
-// Reset): send it all again before the next draw.
-void Device8::ForgetGlState() {
-    statesDirty_ = stagesDirty_ = lightsDirty_ = materialDirty_ = viewportDirty_ = true;
-    enabledUnits_ = kStageCount;
-    projectionDirty_ = worldViewDirty_ = true;
-    transform_ = Transform::Unknown;
-    diffuseStale_ = true;
-    glDisable(GL_COLOR_MATERIAL);
-    colorMaterialOn_ = false;
-    glDisable(GL_LIGHTING);
-    lightingOn_ = false;
-    colorWhite_ = normalZero_ = false;
+// GL's defaults and the cache of them, with the programs' constants sent
+// again: at creation, at Reset and at every scene's start.
+void Device8::SetGlDefaults() {
+    gl_.SetDefaults();
     for (auto& entry : shaders_) entry.second.constantsSent = 0;
     ++constantsVersion_;
-    glKnown_ = false;
 }
 
 }  // namespace platform

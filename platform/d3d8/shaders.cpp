@@ -18,10 +18,26 @@ namespace platform {
 // and a deleted one stays invalid.
 static DWORD g_nextShaderSerial = 1;
 
+const ElementFormat* VertexElementFormat(int type) {
+    // Indexed by D3DVSDT_ type.
+    static const ElementFormat kFormats[] = {
+        {4, 1, GL_FLOAT, false, false},                 // FLOAT1
+        {8, 2, GL_FLOAT, false, true},                  // FLOAT2
+        {12, 3, GL_FLOAT, false, true},                 // FLOAT3
+        {16, 4, GL_FLOAT, false, true},                 // FLOAT4
+        {4, GL_BGRA, GL_UNSIGNED_BYTE, true, false},    // D3DCOLOR
+        {4, 4, GL_UNSIGNED_BYTE, false, false},         // UBYTE4
+        {4, 2, GL_SHORT, false, false},                 // SHORT2
+        {8, 4, GL_SHORT, false, false},                 // SHORT4
+    };
+    static_assert(sizeof(kFormats) / sizeof(kFormats[0]) == D3DVSDT_SHORT4 + 1, "one format per type");
+    if (type < D3DVSDT_FLOAT1 || type > D3DVSDT_SHORT4) return nullptr;
+    return &kFormats[type];
+}
+
 bool ParseVertexDeclaration(const DWORD* tokens, std::vector<VertexElement>* elements) {
     elements->clear();
     if (!tokens) return false;
-    static const int kBytes[8] = {4, 8, 12, 16, 4, 4, 4, 8};
     int stream = -1;
     int offsets[16] = {};
     bool seen[16] = {};
@@ -41,7 +57,8 @@ bool ParseVertexDeclaration(const DWORD* tokens, std::vector<VertexElement>* ele
             }
             DWORD type = (token >> 16) & 0xf;
             DWORD reg = token & 0xffff;
-            if (type > D3DVSDT_SHORT4 || reg >= 16 || seen[reg]) return false;
+            const ElementFormat* format = VertexElementFormat((int)type);
+            if (!format || reg >= 16 || seen[reg]) return false;
             if ((token & 0x0ff00000) != 0) return false;
             seen[reg] = true;
             VertexElement e;
@@ -49,7 +66,7 @@ bool ParseVertexDeclaration(const DWORD* tokens, std::vector<VertexElement>* ele
             e.stream = stream;
             e.offset = offsets[stream];
             e.type = (int)type;
-            offsets[stream] += kBytes[type];
+            offsets[stream] += format->bytes;
             elements->push_back(e);
         } else {
             return false;
@@ -161,7 +178,7 @@ HRESULT Device8::DeleteVertexShader(DWORD handle) {
     auto it = (handle & 1) ? shaders_.find(handle) : shaders_.end();
     if (it == shaders_.end()) return D3DERR_INVALIDCALL;
     if (it->second.program && owner_->MakeCurrent()) {
-        if (program_ == it->second.program) UseProgram(0);
+        if (gl_.program() == it->second.program) gl_.UseProgram(0);
         glDeleteProgram(it->second.program);
     }
     shaders_.erase(it);

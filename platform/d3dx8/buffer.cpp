@@ -4,31 +4,21 @@
 #include <new>
 
 #include "platform/d3dx8.h"
+#include "platform/internal/ref_counted.h"
 
 namespace {
 
-class Buffer final : public ID3DXBuffer {
+class Buffer final : public platform::RefCounted<ID3DXBuffer> {
 public:
     Buffer(void* data, DWORD size) : data_(data), size_(size) {}
     ~Buffer() override { std::free(data_); }
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
     LPVOID GetBufferPointer() override { return data_; }
     DWORD GetBufferSize() override { return size_; }
 
 private:
     void* data_;
     DWORD size_;
-    ULONG refs_ = 1;
 };
 
 }  // namespace

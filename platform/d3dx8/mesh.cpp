@@ -1,5 +1,6 @@
 // ID3DXMesh on device buffers.
 #include "platform/d3dx8/mesh.h"
+#include "platform/internal/ref_counted.h"
 
 #include <cstring>
 #include <map>
@@ -16,7 +17,7 @@ D3DPOOL PoolOf(DWORD options, DWORD systemBit, DWORD managedBit) {
     return D3DPOOL_DEFAULT;
 }
 
-class Mesh final : public ID3DXMesh {
+class Mesh final : public RefCounted<ID3DXMesh> {
 public:
     Mesh(IDirect3DDevice8* device, DWORD faces, DWORD vertices, DWORD options, DWORD fvf)
         : device_(device), faces_(faces), vertices_(vertices), options_(options), fvf_(fvf) {
@@ -49,16 +50,6 @@ public:
         return D3D_OK;
     }
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT DrawSubset(DWORD attribId) override {
         if (table_.empty()) BuildTable();
@@ -158,7 +149,6 @@ private:
     DWORD faces_, vertices_, options_, fvf_;
     std::vector<DWORD> attributes_;
     std::vector<D3DXATTRIBUTERANGE> table_;
-    ULONG refs_ = 1;
 };
 
 bool Mesh::ReadIndices(std::vector<DWORD>* out) {

@@ -18,20 +18,10 @@ bool g_mixerOnly = false;
 
 // Stands for the primary buffer: it takes a format (the output itself stays
 // 22050 Hz stereo 16-bit) and holds no samples.
-class PrimaryBuffer final : public IDirectSoundBuffer {
+class PrimaryBuffer final : public RefCounted<IDirectSoundBuffer> {
 public:
     explicit PrimaryBuffer(DWORD level) : level_(level) {}
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) override {
         if (play) *play = 0;
         if (write) *write = 0;
@@ -66,25 +56,14 @@ public:
 
 private:
     ~PrimaryBuffer() override = default;
-    ULONG refs_ = 1;
     DWORD level_;
     bool playing_ = false;
 };
 
-class DirectSound final : public IDirectSound8 {
+class DirectSound final : public RefCounted<IDirectSound8> {
 public:
     explicit DirectSound(Mixer* mixer) : mixer_(mixer) {}
 
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* out, LPUNKNOWN outer) override {
         if (!out) return DSERR_INVALIDPARAM;
@@ -149,7 +128,6 @@ private:
         mixer_->CloseOutput();
         mixer_->Release();
     }
-    ULONG refs_ = 1;
     Mixer* mixer_;
     DWORD level_ = 0;
 };
@@ -204,19 +182,6 @@ SoundBuffer::~SoundBuffer() {
     mixer->Unlink(this);
     data->Release();
     mixer->Release();
-}
-
-HRESULT SoundBuffer::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG SoundBuffer::AddRef() { return ++refs_; }
-
-ULONG SoundBuffer::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
 }
 
 HRESULT SoundBuffer::GetCurrentPosition(LPDWORD play, LPDWORD write) {

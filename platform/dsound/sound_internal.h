@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/dsound.h"
+#include "platform/internal/ref_counted.h"
 
 namespace platform {
 namespace sound {
@@ -28,13 +29,10 @@ struct SampleData {
 
 class Mixer;
 
-class SoundBuffer final : public IDirectSoundBuffer {
+class SoundBuffer final : public RefCounted<IDirectSoundBuffer> {
 public:
     SoundBuffer(Mixer* mixer, SampleData* data, const WAVEFORMATEX& format);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetCurrentPosition(LPDWORD play, LPDWORD write) override;
     HRESULT GetStatus(LPDWORD status) override;
     HRESULT Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
@@ -61,7 +59,6 @@ public:
 
 private:
     ~SoundBuffer() override;
-    ULONG refs_ = 1;
 };
 
 // The engine of one device: the buffer list, the SDL output (0 for a device
