@@ -158,7 +158,41 @@ TEST(AppStart, WithoutADisplayEndsWithAMessage) {
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_FALSE(r.signaled) << r.output;
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("kairomi: start-up failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("kairomi: no X display (DISPLAY is not set)"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(box.runtime)) << "no single-instance lock taken";
+}
+
+// Without DISPLAY and without SDL_VIDEODRIVER, SDL would fall back to its
+// offscreen driver: the program would run unseen and hold the lock that
+// makes every later start end at once. Every mode stops before the lock.
+TEST(AppStart, WithoutADisplayEveryModeStopsBeforeTheLock) {
+    Sandbox box;
+    ASSERT_FALSE(box.root.empty());
+    std::string program = box.Install(box.root + "/bin", "kairomi");
+    ASSERT_FALSE(program.empty());
+    std::vector<std::string> env = box.Env();
+    env.push_back("SDL_VIDEODRIVER");
+    env.push_back("DISPLAY");
+    env.push_back("WAYLAND_DISPLAY");
+    const std::vector<std::vector<std::string>> modes = {
+        {}, {"--screensaver"}, {"--screensaver-settings"}, {"--screensaver-preview", "4711"}};
+    for (const auto& args : modes) {
+        std::string shown = args.empty() ? "(plain)" : args[0];
+        AppProcessResult r = RunAppProcess(program, args, env, 10000);
+        EXPECT_FALSE(r.timedOut) << shown << ": " << r.output;
+        EXPECT_EQ(r.exitCode, 1) << shown << ": " << r.output;
+        EXPECT_EQ(r.output,
+                  "kairomi: no X display (DISPLAY is not set); start it on a desktop or under Xvfb\n")
+            << shown;
+        EXPECT_TRUE(fs::is_empty(box.runtime)) << shown << ": no single-instance lock taken";
+    }
+    // A display that cannot be opened is named.
+    env.push_back("DISPLAY=:4077");
+    AppProcessResult r = RunAppProcess(program, env, 10000);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("kairomi: no X display (DISPLAY=:4077 cannot be opened)"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_empty(box.runtime));
 }
 
 TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
