@@ -3,7 +3,8 @@
 # the executable (through the link in DIR/bin too: it asks where it really
 # lies); the desktop entries and the icon go where desktops look for them.
 install(TARGETS kairomi RUNTIME DESTINATION lib/kairomi)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/data/ DESTINATION lib/kairomi/data PATTERN .stamp EXCLUDE)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/data/ DESTINATION lib/kairomi/data
+  PATTERN .stamp EXCLUDE PATTERN .make_sample_data EXCLUDE)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION share/icons)
 
 # The link and the entries name the prefix, which is known only at install time.
