@@ -200,8 +200,9 @@ TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
     ASSERT_FALSE(box.root.empty());
     std::string program = box.Install(box.root + "/bin", "kairomi");
     ASSERT_FALSE(program.empty());
-    // No XDG_RUNTIME_DIR, and the private folder in the temporary folder is
-    // open to everyone, as if another user had made it first.
+    // No XDG_RUNTIME_DIR, a cache folder open to everyone, and the private
+    // folder in the temporary folder open to everyone, as if another user had
+    // made them first.
     std::string tmp = box.root + "/tmp";
     std::string planted = tmp + "/kairomi-runtime-" + std::to_string((unsigned long)getuid());
     fs::create_directories(planted);
@@ -209,12 +210,17 @@ TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
     std::vector<std::string> env = box.Env();
     env[1] = "XDG_RUNTIME_DIR";
     env.push_back("TMPDIR=" + tmp);
+    std::string cache = box.root + "/cache";
+    fs::create_directories(cache);
+    chmod(cache.c_str(), 0777);
+    env.push_back("XDG_CACHE_HOME=" + cache);
     AppProcessResult r = RunAppProcess(program, env, 30000);
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("single-instance lock"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(planted)) << "nothing put into the planted folder";
+    EXPECT_TRUE(fs::is_empty(cache)) << "nothing put into the open cache folder";
 }
 
 namespace {
