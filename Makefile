@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build program run test test-sanitize bench fuzz install clean
+.PHONY: all deps configure build program run test test-sanitize bench fuzz install uninstall clean
 
 all: build
 
@@ -50,7 +50,13 @@ test-sanitize: deps
 # The program, its data, desktop entries and icon under PREFIX (see README).
 install: program
 	cmake --build $(BUILD) -j $(JOBS) --target desktop_icons
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# Removes what the last `make install` from this build wrote (its
+# install_manifest.txt), and the folders it made once they are empty. PREFIX,
+# when given, must be where that install went.
+uninstall:
+	cmake -DKAIROMI_BUILD=$(abspath $(BUILD)) -DPREFIX=$(abspath $(PREFIX)) -P cmake/uninstall.cmake
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

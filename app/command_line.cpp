@@ -46,10 +46,29 @@ bool ParseWindowId(const std::string& text, unsigned long* id) {
     return true;
 }
 
+// The error goes to a terminal with the user's words in it: control bytes
+// are shown as \xHH so that they cannot move the cursor or ring the bell.
+// Bytes from 0x80 up pass, so UTF-8 words read as typed.
+std::string Printable(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 CommandLine Fail(const std::string& error) {
     CommandLine result;
     result.action = kCommandError;
-    result.error = error;
+    result.error = Printable(error);
     return result;
 }
 

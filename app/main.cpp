@@ -2,6 +2,7 @@
 // object and the paced message loop.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/application.h"
 #include "app/command_line.h"
@@ -11,6 +12,7 @@
 #include "app/save_data.h"
 #include "device/frame_clock.h"
 #include "device/render_device.h"
+#include "platform/display.h"
 #include "platform/foreign_window.h"
 #include "platform/win32.h"
 #include "resources/app_icon.h"
@@ -145,6 +147,14 @@ int main(int argc, char** argv) {
     if (commandLine.action == kCommandError) {
         std::fprintf(stderr, "kairomi: %s\n%s", commandLine.error.c_str(), CommandLineUsage());
         return 2;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: the
+    // program would run unseen and hold the single-instance lock, so that a
+    // later start on a real desktop ends at once. Checked before the lock.
+    std::string problem;
+    if (!platform::DisplayAvailable(&problem)) {
+        std::fprintf(stderr, "kairomi: %s; start it on a desktop or under Xvfb\n", problem.c_str());
+        return 1;
     }
     g_startMode = commandLine.mode;
     if (g_startMode == kModeSaverPreview) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal/runtime_folder.h"
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
 
@@ -126,11 +127,12 @@ void Serve(Listener& listener, int client) {
 
 }  // namespace
 
+namespace {
+
 // Without a usable XDG_RUNTIME_DIR: a folder of this user's own in the
-// temporary folder, made owner-only. One that exists must be a real folder
-// (not a link) owned by this user and closed to everyone else; anything
-// else, maybe planted by another local user, is not used.
-std::string PrivateRuntimeFolder() {
+// temporary folder, made owner-only. The name is predictable, so another
+// local user may have made it first; that folder is then refused.
+std::string TemporaryRuntimeFolder() {
     const char* tmp = getenv("TMPDIR");
     std::string base = (tmp && tmp[0] == '/' && strlen(tmp) < 1024) ? tmp : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -139,12 +141,63 @@ std::string PrivateRuntimeFolder() {
     return SafeRuntimeFolder(folder.c_str()) ? folder : std::string();
 }
 
+// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache.
+std::string CacheBase() {
+    const char* cache = getenv("XDG_CACHE_HOME");
+    if (cache && cache[0] == '/' && strlen(cache) < 1024) return cache;
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/' && strlen(home) < 1024) return std::string(home) + "/.cache";
+    return std::string();
+}
+
+// A folder under the user's own cache folder: nobody else can make it first.
+// The cache folder itself must be this user's and writable by nobody else.
+std::string CacheRuntimeFolder() {
+    std::string base = CacheBase();
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (base.empty()) return std::string();
+    if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+    struct stat st;
+    if (stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 022) != 0)
+        return std::string();
+    std::string folder = base + "/kairomi";
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+    return SafeRuntimeFolder(folder.c_str()) ? folder : std::string();
+}
+
+}  // namespace
+
+}  // namespace win32
+
+std::string ChooseRuntimeFolder(std::string* warning) {
+    using namespace win32;
+    if (warning) warning->clear();
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (SafeRuntimeFolder(runtime)) return runtime;
+    std::string folder = CacheRuntimeFolder();
+    if (folder.empty()) folder = TemporaryRuntimeFolder();
+    if (warning && runtime && runtime[0]) {
+        *warning = std::string("XDG_RUNTIME_DIR=") + runtime +
+                   " is not a folder of this user closed to others; the single-instance lock goes to " +
+                   (folder.empty() ? std::string("no safe place") : folder);
+    }
+    return folder;
+}
+
+namespace win32 {
+
 std::string RuntimePath(const char* name, const char* suffix) {
     if (!name || !name[0]) return std::string();
     std::string base = SafeName(name);
     if (base.size() > 100) return std::string();
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    std::string folder = SafeRuntimeFolder(runtime) ? std::string(runtime) : PrivateRuntimeFolder();
+    std::string warning;
+    std::string folder = ChooseRuntimeFolder(&warning);
+    // Said once: the lock, the listener and every FindWindowA ask again.
+    static bool warned = false;
+    if (!warning.empty() && !warned) {
+        fprintf(stderr, "platform: %s\n", warning.c_str());
+        warned = true;
+    }
     if (folder.empty()) return std::string();
     std::string path = folder + "/" + base + suffix;
     if (path.size() >= 4096) return std::string();

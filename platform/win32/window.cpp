@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
@@ -174,16 +175,43 @@ Window* InsertWindow(std::unique_ptr<Window> window) { return AddWindow(std::mov
 
 bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-bool EnsureVideo() {
+namespace {
+
+bool StartVideo() {
     if (VideoReady()) return true;
     // Ctrl-C must end the program as usual rather than become an SDL_QUIT
     // that the message translation ignores.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "platform: SDL video: %s\n", SDL_GetError());
-        return false;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Whether the comma-separated SDL_VIDEODRIVER names `driver`.
+bool DriverAskedFor(const char* driver) {
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if (!asked) return false;
+    std::string list = asked;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
     }
-    return true;
+    return false;
+}
+
+std::string MissingDisplay() {
+    const char* display = getenv("DISPLAY");
+    if (!display || !display[0]) return "no X display (DISPLAY is not set)";
+    return std::string("no X display (DISPLAY=") + display + " cannot be opened)";
+}
+
+}  // namespace
+
+bool EnsureVideo() {
+    if (StartVideo()) return true;
+    fprintf(stderr, "platform: SDL video: %s\n", SDL_GetError());
+    return false;
 }
 
 std::string VideoDriverName() {
@@ -1003,4 +1031,22 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND: return w32::EraseWithClassBrush(window) ? 1 : 0;
     default: (void)wParam; return 0;
     }
+}
+
+bool platform::DisplayAvailable(std::string* problem) {
+    using namespace platform::win32;
+    if (!StartVideo()) {
+        const char* display = getenv("DISPLAY");
+        *problem = display && display[0] ? std::string("no display (SDL video: ") + SDL_GetError() + ")"
+                                         : MissingDisplay();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = "";
+    const bool headless = strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0;
+    if (headless && !DriverAskedFor(driver)) {
+        *problem = MissingDisplay();
+        return false;
+    }
+    return true;
 }

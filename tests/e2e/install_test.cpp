@@ -1,6 +1,7 @@
 // `cmake --install` into a fresh prefix: the program starts through the link
 // in bin/ with the data installed beside it, shows its icon (the same picture
 // as the installed icon files), and the desktop entries pass the validator.
+// The manifest lists every file, and the uninstall target removes them all.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,3 +152,51 @@ TEST_F(InstallTest, TheInstalledProgramStartsThroughItsLinkWithItsData) {
 }
 
 }  // namespace
+
+// Everything under `root`, links not followed, as paths relative to it.
+std::set<std::string> Tree(const std::string& root) {
+    std::set<std::string> found;
+    namespace fs = std::filesystem;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        found.insert(it->path().lexically_relative(root).string());
+    return found;
+}
+
+TEST_F(InstallTest, TheManifestListsEveryFileTheProgramIsStrippedAndUninstallRemovesAll) {
+    const std::string build = std::string(KAIROMI_BIN_DIR) + "/..";
+    std::set<std::string> listed;
+    {
+        std::ifstream manifest(build + "/install_manifest.txt");
+        for (std::string line; std::getline(manifest, line);)
+            if (!line.empty()) listed.insert(line);
+    }
+    std::set<std::string> files;
+    for (const std::string& name : Tree(prefix)) {
+        struct stat st;
+        std::string path = prefix + "/" + name;
+        if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) files.insert(path);
+    }
+    EXPECT_EQ(files, listed);
+    for (const char* name : {"/bin/kairomi", "/share/applications/kairomi.desktop",
+                             "/share/applications/kairomi-screensaver.desktop", "/lib/kairomi/kairomi"})
+        EXPECT_EQ(listed.count(prefix + name), 1u) << name;
+
+    // No debug sections in the installed program.
+    std::string sections = E2eRun("readelf -S '" + prefix + "/lib/kairomi/kairomi' 2>&1; echo status=$?");
+    EXPECT_NE(sections.find("status=0"), std::string::npos) << sections;
+    EXPECT_NE(sections.find(".text"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".debug_"), std::string::npos) << sections;
+
+    // A file of someone else's in a folder the install made stays, and so
+    // does that folder; the prefix, which was there before, stays too.
+    std::ofstream(prefix + "/share/applications/other.desktop") << "[Desktop Entry]\n";
+    // Asked for another prefix, the uninstall refuses and removes nothing.
+    std::string refused = E2eRun("cmake -DKAIROMI_BUILD='" + build + "' -DPREFIX=/nonexistent -P '" +
+                                 KAIROMI_SOURCE_DIR + "/cmake/uninstall.cmake' 2>&1; echo status=$?");
+    EXPECT_EQ(refused.find("status=0"), std::string::npos) << refused;
+    EXPECT_EQ(access((prefix + "/lib/kairomi/kairomi").c_str(), F_OK), 0);
+
+    std::string out = E2eRun("cmake --build '" + build + "' --target uninstall 2>&1; echo status=$?");
+    EXPECT_NE(out.find("status=0"), std::string::npos) << out;
+    EXPECT_EQ(Tree(prefix), (std::set<std::string>{"share", "share/applications", "share/applications/other.desktop"}));
+}

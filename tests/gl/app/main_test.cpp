@@ -158,7 +158,41 @@ TEST(AppStart, WithoutADisplayEndsWithAMessage) {
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_FALSE(r.signaled) << r.output;
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("kairomi: start-up failed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("kairomi: no X display (DISPLAY is not set)"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(box.runtime)) << "no single-instance lock taken";
+}
+
+// Without DISPLAY and without SDL_VIDEODRIVER, SDL would fall back to its
+// offscreen driver: the program would run unseen and hold the lock that
+// makes every later start end at once. Every mode stops before the lock.
+TEST(AppStart, WithoutADisplayEveryModeStopsBeforeTheLock) {
+    Sandbox box;
+    ASSERT_FALSE(box.root.empty());
+    std::string program = box.Install(box.root + "/bin", "kairomi");
+    ASSERT_FALSE(program.empty());
+    std::vector<std::string> env = box.Env();
+    env.push_back("SDL_VIDEODRIVER");
+    env.push_back("DISPLAY");
+    env.push_back("WAYLAND_DISPLAY");
+    const std::vector<std::vector<std::string>> modes = {
+        {}, {"--screensaver"}, {"--screensaver-settings"}, {"--screensaver-preview", "4711"}};
+    for (const auto& args : modes) {
+        std::string shown = args.empty() ? "(plain)" : args[0];
+        AppProcessResult r = RunAppProcess(program, args, env, 10000);
+        EXPECT_FALSE(r.timedOut) << shown << ": " << r.output;
+        EXPECT_EQ(r.exitCode, 1) << shown << ": " << r.output;
+        EXPECT_EQ(r.output,
+                  "kairomi: no X display (DISPLAY is not set); start it on a desktop or under Xvfb\n")
+            << shown;
+        EXPECT_TRUE(fs::is_empty(box.runtime)) << shown << ": no single-instance lock taken";
+    }
+    // A display that cannot be opened is named.
+    env.push_back("DISPLAY=:4077");
+    AppProcessResult r = RunAppProcess(program, env, 10000);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("kairomi: no X display (DISPLAY=:4077 cannot be opened)"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_empty(box.runtime));
 }
 
 TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
@@ -166,8 +200,9 @@ TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
     ASSERT_FALSE(box.root.empty());
     std::string program = box.Install(box.root + "/bin", "kairomi");
     ASSERT_FALSE(program.empty());
-    // No XDG_RUNTIME_DIR, and the private folder in the temporary folder is
-    // open to everyone, as if another user had made it first.
+    // No XDG_RUNTIME_DIR, a cache folder open to everyone, and the private
+    // folder in the temporary folder open to everyone, as if another user had
+    // made them first.
     std::string tmp = box.root + "/tmp";
     std::string planted = tmp + "/kairomi-runtime-" + std::to_string((unsigned long)getuid());
     fs::create_directories(planted);
@@ -175,12 +210,17 @@ TEST(AppStart, WithoutASafePlaceForTheLockEndsWithTheBoxAndStatus1) {
     std::vector<std::string> env = box.Env();
     env[1] = "XDG_RUNTIME_DIR";
     env.push_back("TMPDIR=" + tmp);
+    std::string cache = box.root + "/cache";
+    fs::create_directories(cache);
+    chmod(cache.c_str(), 0777);
+    env.push_back("XDG_CACHE_HOME=" + cache);
     AppProcessResult r = RunAppProcess(program, env, 30000);
     EXPECT_FALSE(r.timedOut) << r.output;
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(kFailedStart), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("single-instance lock"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_empty(planted)) << "nothing put into the planted folder";
+    EXPECT_TRUE(fs::is_empty(cache)) << "nothing put into the open cache folder";
 }
 
 namespace {

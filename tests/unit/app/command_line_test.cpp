@@ -96,6 +96,12 @@ TEST(CommandLineTest, AnythingElseIsRefusedWithWhatIsWrong) {
         {{"/c:5", "--parent", "6"}, "a window is given twice"},
         {{"--help", "/s"}, "'--help' takes nothing else"},
         {{"-h", "-h"}, "'--help' takes nothing else"},
+        // Control bytes reach the terminal escaped; UTF-8 stays as typed.
+        {{"\x1b[2J"}, "unexpected word '\\x1b[2J'"},
+        {{"--\x07" "bell"}, "unknown option '--\\x07bell'"},
+        {{"/p", "1\n2\t\x7f"}, "'1\\x0a2\\x09\\x7f' is not a window id (decimal or 0x-hex)"},
+        {{"/p", "\x01"}, "'\\x01' is not a window id (decimal or 0x-hex)"},
+        {{"水槽\x1b"}, "unexpected word '水槽\\x1b'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Show(c.words));

@@ -170,8 +170,8 @@ TEST_F(Win32Mutex, LockFileThroughALinkIsRefused) {
     EXPECT_NE(lstat((scratch_ + "/target").c_str(), &st), 0);  // nothing created through the link
 }
 
-// Without XDG_RUNTIME_DIR the lock goes to a private folder of this user in
-// the temporary folder; whatever someone else could have put there first is
+// Without XDG_RUNTIME_DIR and a usable cache folder the lock goes to a
+// private folder of this user in the temporary folder; whatever someone else could have put there first is
 // refused, never used.
 class Win32MutexFallback : public ::testing::Test {
 protected:
@@ -180,13 +180,19 @@ protected:
         ASSERT_FALSE(scratch_.empty());
         Save("XDG_RUNTIME_DIR", &oldRuntime_);
         Save("TMPDIR", &oldTmp_);
+        Save("XDG_CACHE_HOME", &oldCache_);
         unsetenv("XDG_RUNTIME_DIR");
         setenv("TMPDIR", scratch_.c_str(), 1);
+        // A cache folder that cannot hold folders leaves the temporary one.
+        std::string noCache = scratch_ + "/no-cache";
+        fclose(fopen(noCache.c_str(), "w"));
+        setenv("XDG_CACHE_HOME", noCache.c_str(), 1);
         folder_ = scratch_ + "/kairomi-runtime-" + std::to_string((unsigned long)getuid());
     }
     void TearDown() override {
         Restore("XDG_RUNTIME_DIR", oldRuntime_);
         Restore("TMPDIR", oldTmp_);
+        Restore("XDG_CACHE_HOME", oldCache_);
         RemoveTree(scratch_);
     }
     static void Save(const char* name, std::string* out) {
@@ -197,7 +203,7 @@ protected:
         if (saved.empty()) unsetenv(name);
         else setenv(name, saved.c_str() + 1, 1);
     }
-    std::string scratch_, oldRuntime_, oldTmp_, folder_;
+    std::string scratch_, oldRuntime_, oldTmp_, oldCache_, folder_;
 };
 
 TEST_F(Win32MutexFallback, MakesAnOwnerOnlyFolderOfItsOwn) {

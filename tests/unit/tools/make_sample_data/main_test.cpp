@@ -1,12 +1,14 @@
 // The generated sample data folder: every file present, the same bytes on
 // every run, and every file accepted by the program's own loaders with the
-// rules their consumers rely on.
+// rules their consumers rely on. The generator as a command: its usage, and
+// the folders it will and will not replace (only those it made).
 #include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include "media/x_mesh.h"
 #include "screens/encyclopedia_texts.h"
 #include "tests/support/media2d_fakes.h"
+#include "tests/support/app_process.h"
 #include "tests/support/media3d_fake_device.h"
 #include "ui/sheet_layout.h"
 
@@ -418,4 +421,161 @@ TEST(SampleData, WavesReadThroughTheWaveSource) {
         if (channels == 2) { EXPECT_EQ(wave.GetSize(), 1008000u * 4) << "the music loop is 16 bars at 84 BPM"; }
         wave.Close();
     }
+}
+
+namespace {
+
+const std::string kGenerator = std::string(KAIROMI_BIN_DIR) + "/make_sample_data";
+
+void Put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every entry under `root` (links not followed) with a file's contents or a
+// link's target: a picture of what is there, to see that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> seen;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        std::string name = it->path().lexically_relative(root).string();
+        if (it->is_symlink()) seen[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file()) {
+            std::ifstream f(it->path(), std::ios::binary);
+            seen[name] = std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        } else seen[name] = "(folder)";
+    }
+    return seen;
+}
+
+// Runs the generator with `folder` as the current folder.
+AppProcessResult RunIn(const std::string& folder, const std::vector<std::string>& args) {
+    char previous[4096];
+    if (!getcwd(previous, sizeof previous) || chdir(folder.c_str()) != 0) return AppProcessResult();
+    AppProcessResult r = RunAppProcess(kGenerator, args, {}, 60000);
+    if (chdir(previous) != 0) ADD_FAILURE() << "cannot go back to " << previous;
+    return r;
+}
+
+class MakeSampleData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = AppMakeTempFolder("kairomi_gen");
+        ASSERT_FALSE(root_.empty());
+    }
+    void TearDown() override { AppRemoveFolder(root_); }
+    std::string root_;
+};
+
+}  // namespace
+
+TEST_F(MakeSampleData, HelpPrintsTheUsageAndBadCommandLinesEndWithStatus2) {
+    Put(root_ + "/mine.txt", "mine");
+    for (const char* help : {"--help", "-h"}) {
+        AppProcessResult r = RunIn(root_, {help});
+        EXPECT_EQ(r.exitCode, 0) << help << r.output;
+        EXPECT_NE(r.output.find("usage: make_sample_data DATA_DIR [--preview DIR]"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("--preview DIR"), std::string::npos);
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"out", "-x"}, "unknown option '-x'"},
+        {{"out", "--preview"}, "'--preview' needs a folder"},
+        {{}, "no folder to write"},
+        {{"a", "b"}, "one data folder at a time"},
+        {{"same", "--preview", "same/"}, "the data and preview folders are one"},
+    };
+    for (const Case& c : cases) {
+        AppProcessResult r = RunIn(root_, c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.error << r.output;
+        EXPECT_NE(r.output.find(c.error), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    }
+    // Nothing was made or removed: no folders named after the options.
+    EXPECT_EQ(Snapshot(root_), (std::map<std::string, std::string>{{"mine.txt", "mine"}}));
+}
+
+TEST_F(MakeSampleData, RefusesEveryFolderItDidNotMakeAndTouchesNothingInIt) {
+    // The current folder (root/work) and everything around it.
+    Put(root_ + "/work/notes.txt", "notes");
+    Put(root_ + "/work/user/photo.jpg", "photo");
+    Put(root_ + "/work/own/.make_sample_data", "");
+    Put(root_ + "/work/own/aqua/old.txt", "old");
+    Put(root_ + "/work/file", "a file");
+    fs::create_symlink("own", root_ + "/work/link");
+    fs::create_directories(root_ + "/work/sub/deeper");
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        {{"."}, "current folder"},
+        {{"./"}, "current folder"},
+        {{".."}, "current folder or one of its parents"},
+        {{root_}, "one of its parents"},
+        {{"sub/deeper/../.."}, "current folder"},
+        {{"/"}, "one of its parents"},
+        {{"user"}, "not made by make_sample_data"},
+        {{"file"}, "not a folder"},
+        {{"link"}, "a link"},
+        // The preview folder is held to the same rule; the data folder is
+        // not written when the preview folder is refused.
+        {{"new", "--preview", "user"}, "not made by make_sample_data"},
+        {{"--preview", "."}, "current folder"},
+        {{"own", "--preview", "link"}, "a link"},
+    };
+    const auto before = Snapshot(root_);
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        AppProcessResult r = RunIn(root_ + "/work", c.args);
+        EXPECT_EQ(r.exitCode, 1) << shown << r.output;
+        EXPECT_NE(r.output.find("will not replace"), std::string::npos) << shown << r.output;
+        EXPECT_NE(r.output.find(c.why), std::string::npos) << shown << r.output;
+        EXPECT_EQ(Snapshot(root_), before) << shown;
+    }
+}
+
+// A run over its own earlier output: every old file goes, the marker is
+// there, nothing is left beside it. (The preview folder goes through the same
+// steps; making the previews takes longer than a unit test may.)
+TEST_F(MakeSampleData, ReplacesItsOwnEarlierOutput) {
+    Put(root_ + "/data/.make_sample_data", "");
+    Put(root_ + "/data/stale.dds", "stale");
+    AppProcessResult r = RunIn(root_, {"data/"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto files = Snapshot(root_ + "/data");
+    EXPECT_EQ(files.count(".make_sample_data"), 1u);
+    EXPECT_GT(files.size(), 40u);
+    EXPECT_EQ(files.count("stale.dds"), 0u);
+    EXPECT_EQ(files.count("sv.bmp"), 1u);
+    std::vector<std::string> beside;
+    for (auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"data"});
+}
+
+// A data folder of a build from before the marker holds the build's stamp and
+// only files the generator writes: it is replaced. One more file of anyone's
+// and it is refused, after the work, with nothing touched.
+TEST_F(MakeSampleData, ABuildsDataFolderFromBeforeTheMarkerIsReplaced) {
+    Put(root_ + "/old/.stamp", "");
+    Put(root_ + "/old/sv.bmp", "older picture");
+    Put(root_ + "/old/aqua/ground.msh", "older mesh");
+    AppProcessResult r = RunIn(root_, {"old"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(root_ + "/old/.make_sample_data"));
+    EXPECT_FALSE(fs::exists(root_ + "/old/.stamp"));
+    EXPECT_GT(fs::file_size(root_ + "/old/sv.bmp"), 100u);
+}
+
+TEST_F(MakeSampleData, AStampedFolderHoldingAnythingElseIsRefused) {
+    Put(root_ + "/old/.stamp", "");
+    Put(root_ + "/old/sv.bmp", "older picture");
+    Put(root_ + "/old/aqua/my notes.txt", "mine");
+    const auto before = Snapshot(root_);
+    AppProcessResult r = RunIn(root_, {"old"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("not made by make_sample_data"), std::string::npos) << r.output;
+    EXPECT_EQ(Snapshot(root_), before);
 }
