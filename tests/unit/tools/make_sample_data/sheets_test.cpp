@@ -404,9 +404,11 @@ int DarkRuns(const Sprite& d, int x, double half) {
 }
 
 const SampleImage& SheetImage(const char* name) {
-    static SampleImage sheets[2];
-    const int k = name[3] == '0' ? 0 : 1;
-    if (sheets[k].width == 0) EXPECT_TRUE(LoadSampleImage("periphery", name, &sheets[k])) << name;
+    static SampleImage sheets[10];
+    const int k = name[3] - '0';  // "sh0K.dds"
+    if (sheets[k].width == 0) {
+        EXPECT_TRUE(LoadSampleImage("periphery", name, &sheets[k])) << name;
+    }
     return sheets[k];
 }
 
