@@ -247,7 +247,8 @@ inline void ForEachPicture(F f) {
     for (int f2 = 0; f2 < 3; ++f2)
         for (int d = 0; d < 10; ++d) {
             const DigitFont& g = kDigitFonts[f2];
-            put(0, SheetRect{g.x0 + d * g.w, g.y0, g.w, g.h}, kInkWhite);
+            // Font 2 is drawn in whole texels over its whole cell, with a dark outline.
+            put(0, SheetRect{g.x0 + d * g.w, g.y0, g.w, g.h}, kInkWhite, f2 == 2 ? kMarginNone : kMarginNormal);
         }
     put(0, kYes, kInkColour);
     put(0, kNo, kInkColour);
@@ -271,7 +272,7 @@ inline void ForEachPicture(F f) {
     put(0, kSwitchRun, kInkWhite);
     put(0, kSwitchStop, kInkWhite);
     put(0, kTimesMark, kInkWhite);
-    put(0, kCoinCaption, kInkWhite);
+    put(0, kCoinCaption, kInkWhite, kMarginNone); // rows 445..455, outlined
     for (int i = 0; i < 5; ++i) put(0, kMessageIcons[i], kInkColour);
     put(0, kDegreeMark, kInkWhite);
     put(0, kSliderKnob, kInkColour);
@@ -286,8 +287,8 @@ inline void ForEachPicture(F f) {
     for (int k = 0; k < 11; ++k) put(2, SpeciesName(k), kInkWhite);
     put(2, kUnknownName, kInkWhite);
     for (int i = 0; i < 10; ++i) put(2, BigDigit(i), kInkWhite);
-    put(2, kDecide, kInkColour);
-    put(2, kUndo, kInkColour);
+    put(2, kDecide, kInkColour, kMarginNone); // whole height, drawn 1:1
+    put(2, kUndo, kInkColour, kMarginNone);
     for (int i = 0; i < 6; ++i) {
         put(2, kBackgroundChoice[i], kInkColour);
         put(2, kBackgroundChoiceLit[i], kInkColour);
@@ -327,8 +328,8 @@ inline void ForEachPicture(F f) {
     put(5, kPlateEnglishCaption, kInkDark);
     put(5, kPlateScientificCaption, kInkDark);
     put(5, kPlateUnknown, kInkDark);
-    put(5, kPrevCaption, kInkGrey);
-    put(5, kNextCaption, kInkGrey);
+    put(5, kPrevCaption, kInkGrey, kMarginNone); // eight rows of capitals
+    put(5, kNextCaption, kInkGrey, kMarginNone);
 }
 
 } // namespace sheet_layout

@@ -30,9 +30,13 @@ struct Glyph {
 struct Font {
     bool loaded = false;
     Glyph digits[10];
+    // The white strokes alone, without an outline: what shows where the
+    // outline matches the plate (a light tint on a dark plate).
+    Glyph strokes[10];
+    int pitch = 0;  // texels from one digit's place to the next
 };
 
-Glyph CutGlyph(const SampleImage& sheet, int x0, int y0, int w, int h) {
+Glyph CutGlyph(const SampleImage& sheet, int x0, int y0, int w, int h, bool strokesOnly = false) {
     Glyph g;
     g.w = w;
     g.h = h;
@@ -47,7 +51,8 @@ Glyph CutGlyph(const SampleImage& sheet, int x0, int y0, int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (x0 + x >= sheet.width || y0 + y >= sheet.height) continue;
-            const float c = float(sheet.Alpha(x0 + x, y0 + y)) / most;
+            float c = float(sheet.Alpha(x0 + x, y0 + y)) / most;
+            if (strokesOnly) c *= float((sheet.At(x0 + x, y0 + y) >> 8) & 255) / 255.0f;
             g.cover[(size_t)y * w + x] = c;
             if (c < 0.5f) continue;
             g.left = std::min(g.left, x), g.right = std::max(g.right, x);
@@ -67,11 +72,17 @@ const Font* LoadFont(int font) {
         for (int d = 0; d < 10; ++d) {
             const sheet_layout::SheetRect r = sheet_layout::BigDigit(d);
             f.digits[d] = CutGlyph(sheet, r.x, r.y, r.w, r.h);
+            f.strokes[d] = CutGlyph(sheet, r.x, r.y, r.w, r.h, true);
         }
+        f.pitch = sheet_layout::kBigDigits.w;
     } else if (font >= 0 && font < 3) {
         if (!LoadSampleImage("periphery", "sh00.dds", &sheet)) return nullptr;
         const sheet_layout::DigitFont& g = sheet_layout::kDigitFonts[font];
-        for (int d = 0; d < 10; ++d) f.digits[d] = CutGlyph(sheet, g.x0 + d * g.w, g.y0, g.w, g.h);
+        for (int d = 0; d < 10; ++d) {
+            f.digits[d] = CutGlyph(sheet, g.x0 + d * g.w, g.y0, g.w, g.h);
+            f.strokes[d] = CutGlyph(sheet, g.x0 + d * g.w, g.y0, g.w, g.h, true);
+        }
+        f.pitch = g.w;
     } else {
         return nullptr;
     }
@@ -158,6 +169,8 @@ long ReadDigitsByShape(const std::vector<uint32_t>& rgb, int width, int x0, int 
             farthest = std::max(farthest, d);
         }
     if (farthest < 40) return -1;
+    // An outline is black: on a plate as dark it does not show.
+    const bool darkPlate = Distance(plate, 0x000000) < 0x30;
     std::vector<char> ink((size_t)rw * rh);
     for (size_t k = 0; k < ink.size(); ++k) ink[k] = distance[k] * 2 >= farthest;
 
@@ -173,6 +186,9 @@ long ReadDigitsByShape(const std::vector<uint32_t>& rgb, int width, int x0, int 
     long value = -1;
     int digits = 0;
     std::vector<float> cover((size_t)rw * rh);
+    // Runs of inked columns; a run as wide as several places (outlined digits
+    // touch their neighbours) is cut at the places' pitch.
+    std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < rw;) {
         if (!column(x)) {
             ++x;
@@ -180,6 +196,11 @@ long ReadDigitsByShape(const std::vector<uint32_t>& rgb, int width, int x0, int 
         }
         const int left = x;
         while (x < rw && column(x)) ++x;
+        const int places = std::max(1, int(std::lround((x - left) / (f->pitch * scale))));
+        for (int k = 0; k < places; ++k)
+            runs.push_back({left + (x - left) * k / places, left + (x - left) * (k + 1) / places});
+    }
+    for (const auto& [left, x] : runs) {
         int top = rh, bottom = -1;
         for (int y = 0; y < rh; ++y)
             for (int c = left; c < x; ++c)
@@ -195,7 +216,7 @@ long ReadDigitsByShape(const std::vector<uint32_t>& rgb, int width, int x0, int 
         int best = -1;
         double bestScore = 0.6;
         for (int d = 0; d < 10; ++d) {
-            const double s = Match(cover, rw, rh, cx, cy, f->digits[d], scale);
+            const double s = Match(cover, rw, rh, cx, cy, darkPlate ? f->strokes[d] : f->digits[d], scale);
             if (s > bestScore) best = d, bestScore = s;
         }
         if (best < 0 || ++digits > 18) return -1;

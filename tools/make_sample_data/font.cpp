@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace gen {
 
@@ -17,6 +18,7 @@ struct Glyph {
     int w = 0, h = 0, left = 0, top = 0, advance = 0;
     std::vector<float> cov;
 };
+// Keyed by (code, size); a negative size is the hinted monochrome rendering.
 std::map<std::pair<uint32_t, int>, Glyph> g_glyphs;
 
 const Glyph& GetGlyph(uint32_t code, int size) {
@@ -24,10 +26,13 @@ const Glyph& GetGlyph(uint32_t code, int size) {
     auto it = g_glyphs.find(key);
     if (it != g_glyphs.end()) return it->second;
     Glyph g;
-    FT_Set_Pixel_Sizes(g_face, 0, size);
+    const bool mono = size < 0;
+    FT_Set_Pixel_Sizes(g_face, 0, mono ? -size : size);
     FT_UInt index = FT_Get_Char_Index(g_face, code);
     if (index == 0 && code != ' ') Fail("the font has no glyph for U+" + std::to_string(code));
-    if (FT_Load_Glyph(g_face, index, FT_LOAD_DEFAULT) || FT_Render_Glyph(g_face->glyph, FT_RENDER_MODE_NORMAL))
+    const FT_Int32 load = mono ? FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT : FT_LOAD_DEFAULT;
+    if (FT_Load_Glyph(g_face, index, load) ||
+        FT_Render_Glyph(g_face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL))
         Fail("FreeType cannot render U+" + std::to_string(code));
     FT_GlyphSlot s = g_face->glyph;
     g.w = int(s->bitmap.width);
@@ -38,7 +43,8 @@ const Glyph& GetGlyph(uint32_t code, int size) {
     g.cov.resize(size_t(g.w) * g.h);
     for (int y = 0; y < g.h; ++y)
         for (int x = 0; x < g.w; ++x)
-            g.cov[size_t(y) * g.w + x] = s->bitmap.buffer[y * s->bitmap.pitch + x] / 255.0f;
+            g.cov[size_t(y) * g.w + x] = mono ? float((s->bitmap.buffer[y * s->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1)
+                                              : s->bitmap.buffer[y * s->bitmap.pitch + x] / 255.0f;
     return g_glyphs.emplace(key, std::move(g)).first->second;
 }
 } // namespace
@@ -79,19 +85,21 @@ std::u32string Utf16To32(const char16_t* s) {
     return r;
 }
 
-// A line box of height `size`: ascent 0.88 em above the baseline.
-TextBitmap RenderText(const std::u32string& s, int size) {
+namespace {
+// A line box of height |size|: ascent 0.88 em above the baseline.
+TextBitmap RenderLine(const std::u32string& s, int glyphSize) {
+    const int size = std::abs(glyphSize);
     TextBitmap tb;
     int asc = int(std::lround(size * 0.88f));
     int width = 0;
-    for (char32_t c : s) width += GetGlyph(c, size).advance;
+    for (char32_t c : s) width += GetGlyph(c, glyphSize).advance;
     tb.w = std::max(1, width + 2);
     tb.h = size + 2;
     tb.baseline = asc + 1;
     tb.cov.assign(size_t(tb.w) * tb.h, 0);
     int pen = 1;
     for (char32_t c : s) {
-        const Glyph& g = GetGlyph(c, size);
+        const Glyph& g = GetGlyph(c, glyphSize);
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x) {
                 int tx = pen + g.left + x, ty = tb.baseline - g.top + y;
@@ -119,6 +127,10 @@ TextBitmap RenderText(const std::u32string& s, int size) {
         for (int x = 0; x < t.w; ++x) t.cov[size_t(y) * t.w + x] = tb.cov[size_t(y + y0) * tb.w + x + x0];
     return t;
 }
+} // namespace
+
+TextBitmap RenderText(const std::u32string& s, int size) { return RenderLine(s, size); }
+TextBitmap RenderTextMono(const std::u32string& s, int size) { return RenderLine(s, -size); }
 
 static std::vector<float> SqueezeX(const std::vector<float>& cov, int w, int h, int nw) {
     std::vector<float> out(size_t(nw) * h, 0);

@@ -146,6 +146,9 @@ void FontDone();
 bool FontHasChar(uint32_t code);
 // Renders a UTF-8 or UTF-32 string at a pixel size (em), line box height = size.
 TextBitmap RenderText(const std::u32string& s, int pixelSize);
+// The same, hinted and thresholded to whole texels (coverage 0 or 1): strokes
+// that land on pixels when a picture is drawn at 1:1.
+TextBitmap RenderTextMono(const std::u32string& s, int pixelSize);
 std::u32string Utf8To32(const std::string& s);
 void DrawGlyphCell(Image& im, uint32_t code, int size, int cx, int cy, int cw, int ch);
 std::u32string Utf16To32(const char16_t* s);

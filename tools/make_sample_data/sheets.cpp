@@ -4,6 +4,7 @@
 #include "ui/sheet_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gen {
 
@@ -191,6 +192,128 @@ void Digit(Image& im, int d, bool bold) {
 void DigitStrip(Sheet& sh, int x0, int y0, int w, int h, int inkW, bool bold) {
     for (int d = 0; d < 10; ++d)
         sh.Pic(SheetRect{x0 + d * w, y0, inkW, h}, kPostBleed, [&](Image& im) { Digit(im, d, bold); });
+}
+
+// ---- whole-texel captions and digits
+// The smallest pictures are drawn 1:1 at 640 x 480, a fraction of a texel off
+// the pixel grid: antialiased 1-texel strokes come out pale and smeared there.
+// These are painted texel by texel instead, with strokes two texels wide
+// wherever the height allows, so each stroke keeps a pixel of full ink.
+
+// Ink coverage of whole texels, 1 or 0, row by row.
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<float> v;
+    Mask(int w_, int h_) : w(w_), h(h_), v(size_t(w_) * h_, 0) {}
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && v[size_t(y) * w + x] > 0.5f; }
+    void Set(int x, int y) { if (x >= 0 && y >= 0 && x < w && y < h) v[size_t(y) * w + x] = 1; }
+    // '#' marks ink in rows of text, top-left at (x, y).
+    void Put(int x, int y, const char* const* rows, int n) {
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; rows[r][c]; ++c)
+                if (rows[r][c] == '#') Set(x + c, y + r);
+    }
+};
+
+// The texels round the ink (8-neighbours) that take a dark outline. With
+// `keepGaps`, texels between two strokes at most two apart stay clear: the
+// counters and notches of tinted digits then show the plate whatever the
+// tint, also where the tint itself is dark.
+Mask Ring(const Mask& ink, bool keepGaps) {
+    Mask ring(ink.w, ink.h);
+    auto inkNear = [&](int x, int y, int dx, int dy) { return ink.At(x + dx, y + dy) || ink.At(x + 2 * dx, y + 2 * dy); };
+    for (int y = 0; y < ink.h; ++y)
+        for (int x = 0; x < ink.w; ++x) {
+            if (ink.At(x, y)) continue;
+            bool touch = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) touch = touch || ink.At(x + dx, y + dy);
+            if (!touch) continue;
+            if (keepGaps && ((inkNear(x, y, -1, 0) && inkNear(x, y, 1, 0)) || (inkNear(x, y, 0, -1) && inkNear(x, y, 0, 1))))
+                continue;
+            ring.Set(x, y);
+        }
+    return ring;
+}
+
+const Col kRingInk(0, 0, 0, 1); // black: whatever the tint, and no fringe on black plates
+
+// Paints ink (colour `ink`) and, when `ring` is set, its dark outline.
+void PaintMask(Image& im, const Mask& m, Col ink, bool ring, bool keepGaps) {
+    if (ring) {
+        Mask r = Ring(m, keepGaps);
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x)
+                if (r.At(x, y)) im.Set(x, y, kRingInk);
+    }
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x)
+            if (m.At(x, y)) im.Set(x, y, ink);
+}
+
+// Digit font 2 (9 x 13 cells, sampled 8 texels wide): 6 x 10 digits with
+// strokes two texels wide, 0 without and 8 with a middle bar.
+const char* const kSmallDigits[10][10] = {
+    {".####.", "######", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "######", ".####."},
+    {"..##..", ".###..", "####..", "..##..", "..##..", "..##..", "..##..", "..##..", "######", "######"},
+    {".####.", "######", "##..##", "....##", ".#####", "#####.", "##....", "##....", "######", "######"},
+    {"#####.", "######", "....##", "....##", ".####.", ".#####", "....##", "....##", "######", "#####."},
+    {"##..##", "##..##", "##..##", "##..##", "######", "######", "....##", "....##", "....##", "....##"},
+    {"######", "######", "##....", "##....", "#####.", "######", "....##", "....##", "######", "#####."},
+    {".####.", "#####.", "##....", "##....", "#####.", "######", "##..##", "##..##", "######", ".####."},
+    {"######", "######", "....##", "....##", "...##.", "...##.", "..##..", "..##..", "..##..", "..##.."},
+    {".####.", "######", "##..##", "##..##", ".####.", "######", "##..##", "##..##", "######", ".####."},
+    {".####.", "######", "##..##", "##..##", "######", ".#####", "....##", "....##", ".#####", ".####."},
+};
+
+// A font-2 cell: white strokes in columns 1..6 and rows 2..11, a dark outline
+// round them in columns 0..7 and rows 1..12 (every row and every sampled
+// column of the cell is drawn, so the cell has no room for margins). The
+// outline lets a light tint stand out of a light plate.
+void SmallDigit(Image& im, int d) {
+    Mask m(im.w, im.h);
+    m.Put(1, 2, kSmallDigits[d], 10);
+    PaintMask(im, m, Col(1, 1, 1, 1), true, true);
+    // Leading zeros sample the strip origin: keep the corner clear.
+    ClearRect(im, 0, 0, 2, 2);
+}
+
+// "PREV" and "NEXT" in 30 x 8: capitals eight texels high with two-texel
+// stems and bars, E's three bars apart by a texel row each.
+void PageCaption(Image& im, bool next, Col ink) {
+    static const char* const P[8] = {"#####.", "######", "##..##", "######", "#####.", "##....", "##....", "##...."};
+    static const char* const R[8] = {"#####.", "######", "##..##", "######", "#####.", "##.##.", "##..##", "##..##"};
+    static const char* const E[8] = {"######", "######", "##....", "#####.", "#####.", "##....", "######", "######"};
+    static const char* const V[8] = {"##..##", "##..##", "##..##", "##..##", "##..##", ".####.", ".####.", "..##.."};
+    static const char* const N[8] = {"##...##", "###..##", "####.##", "##.####", "##..###", "##...##", "##...##", "##...##"};
+    static const char* const X[8] = {"##..##", "##..##", ".####.", "..##..", "..##..", ".####.", "##..##", "##..##"};
+    static const char* const T[8] = {"######", "######", "..##..", "..##..", "..##..", "..##..", "..##..", "..##.."};
+    const char* const* word[4] = {P, R, E, V};
+    const char* const* nextWord[4] = {N, E, X, T};
+    Mask m(im.w, im.h);
+    int x = 1;
+    for (int k = 0; k < 4; ++k) {
+        const char* const* g = next ? nextWord[k] : word[k];
+        m.Put(x, 0, g, 8);
+        x += int(std::strlen(g[0])) + 1;
+    }
+    PaintMask(im, m, ink, false, false);
+}
+
+// Hinted text on whole texels, centred in the picture: white with a solid
+// dark outline (light and dark plates alike), `bold` doubles each stroke to
+// the right.
+void CrispText(Image& im, int x, int y, int w, int h, const std::string& text, int size, bool bold, Col ink,
+               bool keepGaps, Align align = kCentre) {
+    TextBitmap tb = RenderTextMono(Utf8To32(text), size);
+    Mask m(im.w, im.h);
+    const int tw = tb.w + (bold ? 1 : 0), th = tb.h;
+    const int ox = align == kCentre ? x + (w - tw) / 2 : x + 1, oy = y + (h - th) / 2;
+    for (int yy = 0; yy < tb.h; ++yy)
+        for (int xx = 0; xx < tb.w; ++xx)
+            if (tb.cov[size_t(yy) * tb.w + xx] > 0.5f)
+                for (int b = 0; b < (bold ? 2 : 1); ++b) m.Set(ox + xx + b, oy + yy);
+    PaintMask(im, m, ink, true, keepGaps);
 }
 
 void MessageIcon(Image& im, int k) {
@@ -388,9 +511,13 @@ void MakeSheets(Output& out) {
         s0.Pic(CareIcon(i), kPostBleed, [&](Image& im) { Tile(im, false, Col(0.2f, 0.55f, 0.55f)); CarePicture(im, i); });
         s0.Pic(CareIconLit(i), kPostBleed, [&](Image& im) { Tile(im, true, Col(0.2f, 0.55f, 0.55f)); CarePicture(im, i); });
     }
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 2; ++f) {
         const DigitFont& g = kDigitFonts[f];
         DigitStrip(s0, g.x0, g.y0, g.w, g.h, g.w, f == 0);
+    }
+    for (int d = 0; d < 10; ++d) {
+        const DigitFont& g = kDigitFonts[2];
+        s0.Pic(SheetRect{g.x0 + d * g.w, g.y0, g.w, g.h}, kPostBleed, [&](Image& im) { SmallDigit(im, d); }, kMarginNone);
     }
     s0.Text(kYes, kPostBleed, "YES", Outlined());
     s0.Text(kNo, kPostBleed, "NO", Outlined());
@@ -461,11 +588,12 @@ void MakeSheets(Output& out) {
     s0.Text(kSwitchRun, kPostWhite, "RUN", Solid(Sized(11, kCentre)));
     s0.Text(kSwitchStop, kPostWhite, "STOP", Solid(Sized(11, kCentre)));
     s0.Text(kTimesMark, kPostWhite, "×", Sized(13, kCentre));
-    s0.Pic(kCoinCaption, kPostWhite, [&](Image& im) {
-        TextStyle st = Sized(9);
-        DrawTextIn(im, 0, 1, im.w, 11, "コイン", st); // ink in rows 446..453
-        ClearOutside(im, 1, 2, im.w - 2, 10);
-    });
+    // Tinted orange on white in the tank setup: outlined, bold strokes. Rows
+    // 445..455 are the ones both the HUD (from 445) and the setup (from 444) show.
+    s0.Pic(kCoinCaption, kPostBleed, [&](Image& im) {
+        CrispText(im, 0, 1, im.w, 11, "コイン", 9, true, Col(1, 1, 1, 1), true, kLeft);
+        ClearOutside(im, 1, 1, im.w - 2, 12);
+    }, kMarginNone);
     for (int k = 0; k < 5; ++k) s0.Pic(kMessageIcons[k], kPostBleed, [&](Image& im) { MessageIcon(im, k); });
     s0.Text(kDegreeMark, kPostWhite, "℃", Sized(12, kCentre));
     s0.Pic(kSliderKnob, kPostBleed, [&](Image& im) {
@@ -529,8 +657,10 @@ void MakeSheets(Output& out) {
     for (int k = 0; k < 11; ++k) s2.Text(SpeciesName(k), kPostWhite, kSpeciesNames[k], Solid(Sized(12), 0.3f));
     s2.Text(kUnknownName, kPostWhite, "？？？", Solid(Sized(13, kCentre), 0.3f));
     for (int i = 0; i < 10; ++i) s2.Pic(BigDigit(i), kPostBleed, [&](Image& im) { Digit(im, i, true); });
-    s2.Text(kDecide, kPostBleed, "決定", [] { TextStyle t = Outlined(); t.align = kCentre; t.size = 10; return t; }());
-    s2.Text(kUndo, kPostBleed, "元に戻す", [] { TextStyle t = Outlined(); t.align = kCentre; t.size = 10; return t; }());
+    // Drawn 1:1 on pink and on red faces: hinted, whole texels, outlined, the
+    // full height of the picture.
+    s2.Pic(kDecide, kPostBleed, [&](Image& im) { CrispText(im, 0, 0, im.w, im.h, "決定", 11, false, Col(1, 1, 1, 1), true); }, kMarginNone);
+    s2.Pic(kUndo, kPostBleed, [&](Image& im) { CrispText(im, 0, 0, im.w, im.h, "元に戻す", 11, false, Col(1, 1, 1, 1), true); }, kMarginNone);
     for (int i = 0; i < 6; ++i) {
         for (int lit = 0; lit < 2; ++lit) {
             SheetRect r = lit ? kBackgroundChoiceLit[i] : kBackgroundChoice[i];
@@ -637,8 +767,8 @@ void MakeSheets(Output& out) {
     s5.Text(kPlateEnglishCaption, kPostBleed, "英名", grey);
     s5.Text(kPlateScientificCaption, kPostBleed, "学名", grey);
     s5.Text(kPlateUnknown, kPostBleed, "？？？", grey);
-    s5.Text(kPrevCaption, kPostBleed, "PREV", Greyed(8, 0.3f, kCentre));
-    s5.Text(kNextCaption, kPostBleed, "NEXT", Greyed(8, 0.3f, kCentre));
+    s5.Pic(kPrevCaption, kPostBleed, [&](Image& im) { PageCaption(im, false, Col(0.3f, 0.3f, 0.3f, 1)); }, kMarginNone);
+    s5.Pic(kNextCaption, kPostBleed, [&](Image& im) { PageCaption(im, true, Col(0.3f, 0.3f, 0.3f, 1)); }, kMarginNone);
     s5.ClearBorder();
     out.AddTexture("periphery/periphery.dat", "sh05.dds", EncodeDds(s5.im, true));
     out.Preview("sh05", s5.im);

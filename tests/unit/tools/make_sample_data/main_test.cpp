@@ -205,7 +205,7 @@ TEST(SampleData, SheetPicturesAreInkedInsideTransparentMargins) {
     struct Box { int sheet, x, y, w, h, ix0, iy0, ix1, iy1; };
     std::vector<Box> boxes = {
         {0, 384, 324, 21, 25, 386, 326, 401, 346},  // the arrowhead every arrow crop shows
-        {0, 48, 444, 88, 12, 49, 446, 133, 453},    // "コイン", read one row lower by the HUD
+        {0, 48, 444, 88, 12, 49, 445, 133, 455},    // "コイン": the rows both the HUD (from 445) and the setup show
         {0, 477, 12, 10, 1, 479, 12, 484, 12},      // the mercury column row the gauge stretches
     };
     for (int i = 0; i < 5; ++i) boxes.push_back({0, 194, 370 + 20 * i, 132, 18, 196, 372 + 20 * i, 322, 385 + 20 * i});
@@ -228,18 +228,19 @@ TEST(SampleData, SheetPicturesAreInkedInsideTransparentMargins) {
 }
 
 // The digits are white ink that the widgets tint: every texel of every digit
-// cell is grey (alpha carries the coverage), and the ten cells of a font
-// differ so that a number can be told by its shape.
+// cell is grey (alpha carries the coverage), white but for the dark outline
+// of the smallest font, and the ten cells of a font differ so that a number
+// can be told by its shape.
 TEST(SampleData, DigitsAreWhiteInkOfTenShapes) {
     auto images = PackImages(kData + "periphery/periphery.dat");
-    struct Strip { const char* sheet; int x0, y0, w, h; };
+    struct Strip { const char* sheet; int x0, y0, w, h; bool outlined; };
     std::vector<Strip> strips;
     for (int f = 0; f < 3; ++f) {
         const auto& g = sheet_layout::kDigitFonts[f];
-        strips.push_back({"sh00.dds", g.x0, g.y0, g.w, g.h});
+        strips.push_back({"sh00.dds", g.x0, g.y0, g.w, g.h, f == 2});
     }
     strips.push_back({"sh02.dds", sheet_layout::kBigDigits.x0, sheet_layout::kBigDigits.y0,
-                      sheet_layout::kBigDigits.w, sheet_layout::kBigDigits.h});
+                      sheet_layout::kBigDigits.w, sheet_layout::kBigDigits.h, false});
     for (const Strip& s : strips) {
         const auto& b = images[s.sheet];
         ASSERT_EQ(b.size(), 128u + 512 * 512 * 4) << s.sheet;
@@ -251,9 +252,10 @@ TEST(SampleData, DigitsAreWhiteInkOfTenShapes) {
                     const unsigned char* t = &b[128 + (size_t(y) * 512 + x) * 4];  // B, G, R, A
                     cells[d].push_back(t[3] >= 128);
                     if (t[3] == 0) continue;
-                    EXPECT_TRUE(t[0] == t[1] && t[1] == t[2] && t[0] >= 0xc0)
+                    const bool white = t[0] >= 0xc0, outline = s.outlined && t[0] <= 0x30;
+                    EXPECT_TRUE(t[0] == t[1] && t[1] == t[2] && (white || outline))
                         << s.sheet << " digit " << d << " at " << x << "," << y << " is not white ink";
-                    most = std::max<int>(most, t[3]);
+                    if (white) most = std::max<int>(most, t[3]);
                 }
             EXPECT_GE(most, 192) << s.sheet << " digit " << d;  // solid somewhere, also at 9 x 13
         }

@@ -184,6 +184,17 @@ std::vector<Caption> Captions() {
     c.push_back({"？？？", 2, kUnknownName, {{0xffb93c3c, {white}}}});
     c.push_back({"最大", 2, kMaxCaption, {{0xffa60000, {white}}}});
     c.push_back({"価格", 2, kPriceCaption, {{0xffa60000, {white}}}});
+    // Digit font 2 (the part of each cell a display samples): the tank setup's
+    // prices in its orange and the shop's in its red on white, the settings'
+    // size readout in its ink on the lilac frame, the save slots' numbers
+    // white on khaki.
+    for (int d = 0; d < 10; ++d) {
+        const DigitFont& f = kDigitFonts[2];
+        c.push_back({"font-2 digit", 0, {f.x0 + d * f.w, f.y0, f.w - 1, f.h},
+                     {{0xffff8000, {white}}, {0xffa60000, {white}}, {0xff2a0045, {0xffdacfda}}, {white, {0xffd2d296}}}});
+    }
+    // The price caption under the tank setup's prices.
+    c.push_back({"コイン", 0, kCoinCaption, {{0xffff8000, {white}}}});
     // The tank setup's tray captions in its orange on white.
     for (int k = 0; k < 3; ++k) c.push_back({"rock name", 2, RockName(k), {{0xffff8000, {white}}}});
     for (const SheetRect& r : {kDragCaption, kLeftCaption, kRightCaption, kBackCaption})
@@ -301,4 +312,172 @@ TEST(SampleCaptionContrast, SetupChoicePictogramsKeepClearOfTheirCaptions) {
             EXPECT_LE(worst, 6) << c.name << ": the pictogram reaches under the caption in row " << y;
         }
     }
+}
+
+// The smallest captions and digits as they come out on a 640 x 480 screen:
+// each picture is sampled the way the device draws its sprite there (pixel
+// centres on whole coordinates, texels addressed / 511, bilinear filtering),
+// tinted as its widget tints it, over its plate. Strokes must keep a pixel of
+// full ink, glyphs must stay apart, E keeps its middle bar and the digits
+// weigh alike.
+namespace shapes {
+
+using sheet_layout::SheetRect;
+
+struct Shown {
+    double r = 0, g = 0, b = 0;
+};
+
+Shown ShownArgb(uint32_t c) { return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0}; }
+
+// A w x h sprite showing texels u0 .. u1, v0 .. v1 (in texels; the sprite
+// divides them by 511), tinted and laid over a flat plate.
+struct Sprite {
+    int w, h;
+    std::vector<Shown> px;
+    std::vector<double> alpha;
+    const Shown& At(int x, int y) const { return px[(size_t)y * w + x]; }
+};
+
+Sprite Draw(const SampleImage& s, double u0, double v0, double u1, double v1, int w, int h, uint32_t tint,
+           uint32_t plate) {
+    Sprite d{w, h, {}, {}};
+    const Shown t = ShownArgb(tint), p = ShownArgb(plate);
+    auto texel = [&](int x, int y, int k) {
+        x = std::clamp(x, 0, s.width - 1), y = std::clamp(y, 0, s.height - 1);
+        return ((s.At(x, y) >> (8 * k)) & 255) / 255.0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Pixel centre (x, y) lies at x / w of the quad from its corner.
+            const double tu = (u0 + (u1 - u0) * x / w) / 511 * s.width - 0.5;
+            const double tv = (v0 + (v1 - v0) * y / h) / 511 * s.height - 0.5;
+            const int ix = int(std::floor(tu)), iy = int(std::floor(tv));
+            const double fx = tu - ix, fy = tv - iy;
+            double c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = (texel(ix, iy, k) * (1 - fx) + texel(ix + 1, iy, k) * fx) * (1 - fy) +
+                       (texel(ix, iy + 1, k) * (1 - fx) + texel(ix + 1, iy + 1, k) * fx) * fy;
+            const double a = c[3];
+            d.alpha.push_back(a);
+            d.px.push_back({c[2] * t.r * a + p.r * (1 - a), c[1] * t.g * a + p.g * (1 - a), c[0] * t.b * a + p.b * (1 - a)});
+        }
+    return d;
+}
+
+// A sprite of a sheet rectangle drawn at its own size (the 640 x 480 scale).
+Sprite DrawRect(const SampleImage& s, SheetRect r, uint32_t tint, uint32_t plate) {
+    return Draw(s, r.x, r.y, r.x + r.w, r.y + r.h, r.w, r.h, tint, plate);
+}
+
+// Digit d of digit font 2 as a number display draws it at 640 x 480.
+Sprite DrawSmallDigit(const SampleImage& s, int d, uint32_t tint, uint32_t plate) {
+    const sheet_layout::DigitFont& f = sheet_layout::kDigitFonts[2];
+    const double u0 = f.x0 + d * f.w;
+    return Draw(s, u0, f.y0, u0 + f.w - 1, f.y0 + f.h, f.w, f.h, tint, plate);
+}
+
+// Pixels within `levels` of the tint's own colour in every channel: the
+// strokes' cores.
+int AtTint(const Sprite& d, uint32_t tint, int levels) {
+    const Shown t = ShownArgb(tint);
+    int n = 0;
+    for (const Shown& c : d.px)
+        n += std::fabs(c.r - t.r) * 255 <= levels && std::fabs(c.g - t.g) * 255 <= levels &&
+             std::fabs(c.b - t.b) * 255 <= levels;
+    return n;
+}
+
+double Luma(const Shown& c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
+
+// Separate dark runs down column x: pixels darker than halfway between the
+// plate and the caption's darkest pixel.
+int DarkRuns(const Sprite& d, int x, double half) {
+    int runs = 0;
+    bool in = false;
+    for (int y = 0; y < d.h; ++y) {
+        const bool dark = Luma(d.At(x, y)) < half;
+        runs += dark && !in;
+        in = dark;
+    }
+    return runs;
+}
+
+const SampleImage& SheetImage(const char* name) {
+    static SampleImage sheets[10];
+    const int k = name[3] - '0';  // "sh0K.dds"
+    if (sheets[k].width == 0) {
+        EXPECT_TRUE(LoadSampleImage("periphery", name, &sheets[k])) << name;
+    }
+    return sheets[k];
+}
+
+}  // namespace shapes
+
+using namespace shapes;
+
+// The tank setup's prices (orange on white), the shop's (red on white), the
+// settings' size readout (dark violet on lilac) and the save slots' numbers
+// (white on khaki): every digit keeps stroke cores at its tint, and the ten
+// weigh alike.
+TEST(SampleSheetsAsDrawn, SmallDigitsReachTheirTintAndWeighAlike) {
+    const SampleImage& s = SheetImage("sh00.dds");
+    ASSERT_GT(s.width, 0);
+    const struct { uint32_t tint, plate; } uses[] = {
+        {0xffff8000, 0xffffffff}, {0xffa60000, 0xffffffff}, {0xff2a0045, 0xffdacfda}, {0xffffffff, 0xffd2d296}};
+    for (const auto& u : uses) {
+        int least = 1 << 30, most = 0;
+        for (int d = 0; d < 10; ++d) {
+            const int core = AtTint(DrawSmallDigit(s, d, u.tint, u.plate), u.tint, 6);
+            EXPECT_GE(core, 8) << "digit " << d << " tint " << std::hex << u.tint;
+            least = std::min(least, core), most = std::max(most, core);
+        }
+        EXPECT_LE(most, 2.2 * least) << "tint " << std::hex << u.tint;
+    }
+}
+
+// Every two digits differ by several pixels of ink as drawn: 8 is not 0, 3
+// is not 8.
+TEST(SampleSheetsAsDrawn, SmallDigitsStayApartAsDrawn) {
+    const SampleImage& s = SheetImage("sh00.dds");
+    ASSERT_GT(s.width, 0);
+    std::vector<Sprite> digits;
+    for (int d = 0; d < 10; ++d) digits.push_back(DrawSmallDigit(s, d, 0xffff8000, 0xffffffff));
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b) {
+            double diff = 0;
+            for (size_t k = 0; k < digits[a].px.size(); ++k)
+                diff += std::fabs(Luma(digits[a].px[k]) - Luma(digits[b].px[k]));
+            EXPECT_GE(diff, 3.0) << "digits " << a << " and " << b;
+        }
+}
+
+// The encyclopedia's PREV and NEXT on the white band: E shows three separate
+// bars (an F or a smeared E shows two), in every tint of the captions.
+TEST(SampleSheetsAsDrawn, PageCaptionsKeepTheMiddleBarOfTheirE) {
+    const SampleImage& s = SheetImage("sh05.dds");
+    ASSERT_GT(s.width, 0);
+    for (SheetRect r : {sheet_layout::kPrevCaption, sheet_layout::kNextCaption})
+        for (uint32_t tint : {0xffc8c8c8u, 0xffb93c3cu, 0xff646464u}) {
+            const Sprite d = DrawRect(s, r, tint, 0xffffffff);
+            double darkest = 1;
+            for (const Shown& c : d.px) darkest = std::min(darkest, Luma(c));
+            const double half = (1 + darkest) / 2;
+            int columns = 0;
+            for (int x = 0; x < d.w; ++x) columns += DarkRuns(d, x, half) >= 3;
+            EXPECT_GE(columns, 2) << "caption at " << r.y << " tint " << std::hex << tint;
+        }
+}
+
+// "コイン" under the tank setup's prices, orange on white, and the shop and
+// setup buttons' white "決定" / "元に戻す": strokes reach their full colour.
+TEST(SampleSheetsAsDrawn, SmallCaptionsReachTheirInk) {
+    const SampleImage& s0 = SheetImage("sh00.dds");
+    const SampleImage& s2 = SheetImage("sh02.dds");
+    ASSERT_GT(s0.width, 0);
+    ASSERT_GT(s2.width, 0);
+    EXPECT_GE(AtTint(DrawRect(s0, sheet_layout::kCoinCaption, 0xffff8000, 0xffffffff), 0xffff8000, 6), 8);
+    for (SheetRect r : {sheet_layout::kDecide, sheet_layout::kUndo})
+        for (uint32_t face : {0xffd7a0a0u, 0xffa60000u, 0xffe5936du, 0xffd64500u})
+            EXPECT_GE(AtTint(DrawRect(s2, r, 0xffffffff, face), 0xffffffff, 40), 12) << r.y << " on " << std::hex << face;
 }
