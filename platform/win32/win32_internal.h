@@ -18,6 +18,9 @@ bool EnsureVideo();
 bool VideoReady();
 // The name of the video driver in use, or the one SDL_VIDEODRIVER asks for.
 std::string VideoDriverName();
+// False when no one can answer a message box or a dialog: the program runs
+// under test (PLATFORM_NONINTERACTIVE=1) or on the offscreen or dummy driver.
+bool Interactive();
 
 // ---- windows ----
 // Foreign: a window of another program, wrapped as a parent for children.
@@ -117,6 +120,9 @@ void OnDisplayMinimized(HWND handle, bool minimized);
 // ---- icons ----
 // Gives a top-level window its class's icon (an icon of LoadIconA).
 void ApplyClassIcon(SDL_Window* window, HICON icon);
+// The program's icon: its icon resource of the lowest number, as desktops
+// take it; null when it has none.
+HICON ProgramIcon();
 
 // ---- windows of other programs ----
 // Destroys those that went away and marks the children of exposed ones for
