@@ -65,8 +65,9 @@ struct Window {
     int windowedX = 0;
     int windowedY = 0;
     // When first shown and after full screen: the client rectangle the
-    // window is to have, checked at each frame for a while, since a window
-    // manager frames the window (and may move it) only after the change.
+    // window is to have, checked at each frame until the window manager has
+    // framed the window (and maybe moved it) and it is there, or the user
+    // has moved it.
     bool settling = false;
     Uint32 settleUntil = 0;
     SDL_Rect settleTo = {0, 0, 0, 0};
@@ -106,6 +107,9 @@ bool RefreshOutputSize(Window* window, int* width, int* height);
 // Keeps the client area of a top-level window at the rectangle for a while,
 // checked at each frame, until its window manager has framed it.
 void StartSettling(Window* window, int x, int y, int width, int height);
+// The display moved a top-level window's client area to (x, y): a move the
+// layer did not ask for is the user's, and ends the settling.
+void OnDisplayMoved(Window* window, int x, int y);
 // Where the client area of a top-level window really is on the screen.
 bool ClientPlace(Window* window, int* x, int* y);
 

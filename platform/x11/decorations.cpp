@@ -78,7 +78,9 @@ bool SetDecorations(SDL_Window* window, const Decorations& d, int width, int hei
     return true;
 }
 
-bool WindowFramed(SDL_Window* window) {
+bool WindowFramed(SDL_Window* window, int* left, int* top) {
+    if (left) *left = 0;
+    if (top) *top = 0;
     Display* display = nullptr;
     ::Window xwindow = 0;
     if (!Info(window, &display, &xwindow)) return false;
@@ -90,7 +92,13 @@ bool WindowFramed(SDL_Window* window) {
         unsigned char* data = nullptr;
         if (XGetWindowProperty(display, xwindow, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
                                &data) == Success) {
-            bool known = type == XA_CARDINAL && format == 32 && count == 4;
+            bool known = type == XA_CARDINAL && format == 32 && count == 4 && data;
+            if (known) {
+                // left, right, top, bottom; format 32 comes as longs.
+                const long* sides = reinterpret_cast<const long*>(data);
+                if (left) *left = static_cast<int>(sides[0]);
+                if (top) *top = static_cast<int>(sides[2]);
+            }
             if (data) XFree(data);
             if (known) return true;
         }
@@ -105,7 +113,11 @@ bool WindowFramed(SDL_Window* window) {
 #else
 
 bool SetDecorations(SDL_Window*, const Decorations&, int, int) { return false; }
-bool WindowFramed(SDL_Window*) { return false; }
+bool WindowFramed(SDL_Window*, int* left, int* top) {
+    if (left) *left = 0;
+    if (top) *top = 0;
+    return false;
+}
 
 #endif
 

@@ -24,8 +24,10 @@ struct Decorations {
 bool SetDecorations(SDL_Window* window, const Decorations& decorations, int width, int height);
 
 // True once a window manager has framed the window: it announced the frame
-// (_NET_FRAME_EXTENTS) or took the window into a frame of its own.
-bool WindowFramed(SDL_Window* window);
+// (_NET_FRAME_EXTENTS) or took the window into a frame of its own. `left`
+// and `top` (may be null) get the frame's width on those sides, 0 when the
+// manager does not say.
+bool WindowFramed(SDL_Window* window, int* left, int* top);
 
 }  // namespace x11
 }  // namespace platform
