@@ -3,6 +3,9 @@
 // by resource id once they are registered.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/win32.h"
 
 // Notifications in the high word of WM_COMMAND's wParam.
@@ -54,4 +57,10 @@ namespace platform {
 // array must outlive every dialog; registering again replaces the list.
 void RegisterDialogTemplates(const DialogTemplate* templates, int count);
 const DialogTemplate* FindDialogTemplate(int id);
+// Checks that a template's texts can be read: each control's text, in the
+// dialog font, fits the room its rectangle leaves it (beside a radio
+// button's mark, inside a button's frame, after a group box's corner), every
+// control lies inside the dialog and no two overlap (group boxes aside).
+// Appends a line per fault; false when the dialog font is missing.
+bool CheckDialogLayout(const DialogTemplate& tpl, std::vector<std::string>* faults);
 }  // namespace platform

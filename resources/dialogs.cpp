@@ -17,8 +17,8 @@ const DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_NUMBER;
 
 // Screensaver settings: display size, the save slot to show, music and effects.
 const DialogItemTemplate kSaverItems[] = {
-    {1034, S, "表示サイズ  ：", kStatic, 14, 12, 50, 10},
-    {1035, DIALOG_CLASS_COMBOBOX, "", kList, 66, 10, 128, 80},
+    {1034, S, "表示サイズ  ：", kStatic, 10, 12, 60, 10},
+    {1035, DIALOG_CLASS_COMBOBOX, "", kList, 72, 10, 128, 80},
     {65535, B, "使用するセーブデータ", kGroup, 7, 30, 195, 76},
     {1064, B, "Data 1", kFirstRadio, 16, 44, 40, 12},
     {1065, B, "Data 2", kRadio, 16, 64, 40, 12},

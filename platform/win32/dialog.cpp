@@ -15,7 +15,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/win32.h"
+#include "platform/win32/dialog_engine.h"
 #include "platform/win32/win32_internal.h"
+#include "platform/x11/decorations.h"
 
 #include <SDL_ttf.h>
 
@@ -38,6 +40,7 @@ struct Control {
     int id = 0;
     Kind kind = Kind::Static;
     bool isDefault = false;
+    bool tabStop = false;
     int check = BST_UNCHECKED;
     std::vector<std::pair<std::string, LPARAM>> items;
     int selection = -1;
@@ -54,7 +57,7 @@ struct Dialog {
     INT_PTR result = 0;
     std::vector<Control> controls;
     int openCombo = -1;  // index of the drop-down list shown, -1 none
-    int focusEdit = -1;
+    int focus = -1;      // index of the control with the keyboard focus, -1 none
     int lineHeight = 12;
     int clientWidth = 0;
     int clientHeight = 0;
@@ -73,13 +76,7 @@ TTF_Font* g_font = nullptr;
 int g_fontPixels = 0;
 bool g_fontFailed = false;
 
-bool Interactive() {
-    const char* flag = getenv("PLATFORM_NONINTERACTIVE");
-    if (flag && strcmp(flag, "1") == 0) return false;
-    std::string driver = platform::win32::VideoDriverName();
-    driver = driver.substr(0, driver.find(','));
-    return strcasecmp(driver.c_str(), "offscreen") != 0 && strcasecmp(driver.c_str(), "dummy") != 0;
-}
+using platform::win32::Interactive;
 
 Dialog* DialogOf(HWND hwnd) {
     auto it = g_dialogs.find(hwnd);
@@ -146,10 +143,7 @@ const char* KindName(Kind kind) {
     return "static";
 }
 
-int FontPixels(const DialogTemplate* tpl) {
-    int pt = tpl && tpl->pointSize > 0 && tpl->pointSize < 72 ? tpl->pointSize : 9;
-    return (pt * 96 + 36) / 72;
-}
+int FontPixels(const DialogTemplate* tpl) { return platform::win32::DialogFontPixels(tpl ? tpl->pointSize : 9); }
 
 TTF_Font* Font(int pixels) {
     if (g_font && g_fontPixels == pixels) return g_font;
@@ -166,6 +160,25 @@ TTF_Font* Font(int pixels) {
         g_fontFailed = true;
     }
     return g_font;
+}
+
+// ---- layout ----
+
+// Dialog base units of the template's font.
+int BaseX(int lineHeight) { return (lineHeight + 1) / 2; }
+int BaseY(int lineHeight) { return lineHeight + 1; }
+
+void ClientSize(const DialogTemplate* tpl, int lineHeight, int* width, int* height) {
+    *width = std::max(1, tpl->cx * BaseX(lineHeight) / 4);
+    *height = std::max(1, tpl->cy * BaseY(lineHeight) / 8);
+}
+
+// A control's rectangle in client pixels; a drop-down list's is its closed box.
+RECT ItemRect(const DialogItemTemplate& item, int lineHeight) {
+    const int bx = BaseX(lineHeight), by = BaseY(lineHeight);
+    RECT r = {item.x * bx / 4, item.y * by / 8, (item.x + item.cx) * bx / 4, (item.y + item.cy) * by / 8};
+    if (KindOf(item) == Kind::Combo) r.bottom = r.top + lineHeight + 8;
+    return r;
 }
 
 // ---- drawing ----
@@ -205,9 +218,42 @@ int TextWidth(const std::string& text, int pixels) {
 const Uint32 kFace = 0xFFF0F0F0, kShadow = 0xFFA0A0A0, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000,
              kHighlight = 0xFF3070C0;
 
+// A filled circle inscribed in the square, `inset` pixels inside its edge.
+void Disc(SDL_Surface* s, const RECT& square, int inset, Uint32 colour) {
+    const int size = square.right - square.left - 2 * inset;
+    if (size <= 0) return;
+    // Twice the coordinates, so the centre of an even square falls on a pixel edge.
+    const int radius2 = size, centre2 = size;
+    for (int y = 0; y < size; ++y) {
+        int dy = 2 * y + 1 - centre2;
+        int run = 0, from = -1;
+        for (int x = 0; x <= size; ++x) {
+            int dx = 2 * x + 1 - centre2;
+            bool inside = x < size && dx * dx + dy * dy <= radius2 * radius2;
+            if (inside && from < 0) from = x;
+            if (inside) ++run;
+            if (!inside && from >= 0) break;
+        }
+        if (run > 0) FillRect(s, square.left + inset + from, square.top + inset + y, run, 1, colour);
+    }
+}
+
+// The dotted rectangle round the control that has the keyboard.
+void FocusFrame(SDL_Surface* s, const RECT& r) {
+    for (int x = r.left; x < r.right; x += 2) {
+        FillRect(s, x, r.top, 1, 1, kBlack);
+        FillRect(s, x, r.bottom - 1, 1, 1, kBlack);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        FillRect(s, r.left, y, 1, 1, kBlack);
+        FillRect(s, r.right - 1, y, 1, 1, kBlack);
+    }
+}
+
 void DrawControl(Dialog* d, SDL_Surface* s, const Control& c) {
     const RECT& r = c.rect;
     bool enabled = IsWindowEnabled(c.hwnd) != FALSE;
+    bool focused = d->focus >= 0 && &d->controls[d->focus] == &c;
     int px = d->lineHeight;
     int w = r.right - r.left, h = r.bottom - r.top;
     int textY = r.top + std::max(0, (h - px) / 2) - 1;
@@ -227,6 +273,7 @@ void DrawControl(Dialog* d, SDL_Surface* s, const Control& c) {
         Frame(s, r, c.isDefault ? kBlack : kShadow);
         if (c.isDefault) Frame(s, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kShadow);
         Text(s, text, r.left + (w - TextWidth(text, px)) / 2, textY, enabled, px);
+        if (focused) FocusFrame(s, RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
         break;
     }
     case Kind::Radio:
@@ -234,12 +281,21 @@ void DrawControl(Dialog* d, SDL_Surface* s, const Control& c) {
         int box = std::min(px, h);
         int by = r.top + (h - box) / 2;
         RECT mark = {r.left, by, r.left + box, by + box};
-        FillRect(s, mark.left, mark.top, box, box, enabled ? kWhite : kFace);
-        Frame(s, mark, kShadow);
-        if (c.check == BST_CHECKED) {
-            FillRect(s, mark.left + 3, mark.top + 3, box - 6, box - 6, enabled ? kBlack : kShadow);
+        if (c.kind == Kind::Radio) {
+            Disc(s, mark, 0, kShadow);
+            Disc(s, mark, 1, enabled ? kWhite : kFace);
+            if (c.check == BST_CHECKED) Disc(s, mark, std::max(2, box / 3), enabled ? kBlack : kShadow);
+        } else {
+            FillRect(s, mark.left, mark.top, box, box, enabled ? kWhite : kFace);
+            Frame(s, mark, kShadow);
+            if (c.check == BST_CHECKED) {
+                FillRect(s, mark.left + 3, mark.top + 3, box - 6, box - 6, enabled ? kBlack : kShadow);
+            }
         }
         Text(s, text, r.left + box + 4, textY, enabled, px);
+        if (focused && !text.empty()) {
+            FocusFrame(s, RECT{r.left + box + 2, textY, r.left + box + 6 + TextWidth(text, px), textY + px + 2});
+        }
         break;
     }
     case Kind::Combo: {
@@ -379,6 +435,7 @@ void Click(Dialog* d, int x, int y) {
         if (c.kind == Kind::Static || c.kind == Kind::GroupBox) continue;
         if (!IsWindowEnabled(c.hwnd)) return;
         HWND dialog = d->hwnd;
+        if (c.kind != Kind::UpDown) d->focus = i;
         switch (c.kind) {
         case Kind::PushButton: Notify(d, c, BN_CLICKED); break;
         case Kind::Radio:
@@ -390,7 +447,7 @@ void Click(Dialog* d, int x, int y) {
             Notify(d, c, BN_CLICKED);
             break;
         case Kind::Combo: d->openCombo = i; break;
-        case Kind::Edit: d->focusEdit = i; break;
+        case Kind::Edit: break;
         case Kind::UpDown:
             // The buddy is the edit field just before it.
             if (i > 0 && d->controls[i - 1].kind == Kind::Edit) {
@@ -408,9 +465,9 @@ void Click(Dialog* d, int x, int y) {
     }
 }
 
-void Key(Dialog* d, WPARAM key) {
-    if (d->focusEdit < 0) return;
-    Control& edit = d->controls[d->focusEdit];
+void Type(Dialog* d, WPARAM key) {
+    if (d->focus < 0 || d->controls[d->focus].kind != Kind::Edit) return;
+    Control& edit = d->controls[d->focus];
     std::string text = TextOf(edit);
     if (key >= '0' && key <= '9' && text.size() < 16) {
         text.push_back(static_cast<char>(key));
@@ -423,6 +480,74 @@ void Key(Dialog* d, WPARAM key) {
     HWND dialog = d->hwnd;
     Notify(d, edit, EN_CHANGE);
     Redraw(DialogOf(dialog));
+}
+
+bool Focusable(const Control& c) {
+    const platform::win32::Window* w = platform::win32::Lookup(c.hwnd);
+    return c.tabStop && w && w->enabled && w->visible;
+}
+
+// Tab and Shift+Tab: the next control that takes the keyboard, in template order.
+void MoveFocus(Dialog* d, int step) {
+    const int n = static_cast<int>(d->controls.size());
+    const int start = d->focus >= 0 ? d->focus : (step > 0 ? n - 1 : 0);
+    for (int k = 1; k <= n; ++k) {
+        int i = ((start + step * k) % n + n) % n;
+        if (Focusable(d->controls[i])) {
+            d->focus = i;
+            Redraw(d);
+            return;
+        }
+    }
+}
+
+// Space on the focused control: a button is pressed, a radio button chosen,
+// a check box turned over.
+void PressFocused(Dialog* d) {
+    if (d->focus < 0) return;
+    Control& c = d->controls[d->focus];
+    if (!IsWindowEnabled(c.hwnd)) return;
+    HWND dialog = d->hwnd;
+    switch (c.kind) {
+    case Kind::PushButton: Notify(d, c, BN_CLICKED); break;
+    case Kind::Radio:
+        CheckInGroup(d, d->focus);
+        Notify(d, c, BN_CLICKED);
+        break;
+    case Kind::Check:
+        c.check = c.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        Notify(d, c, BN_CLICKED);
+        break;
+    default: return;
+    }
+    Redraw(DialogOf(dialog));
+}
+
+Control* DefaultButton(Dialog* d);
+
+// The keys of a dialog, as the system's dialog manager treats them: an open
+// drop-down list takes Esc and Enter first; then Esc is the cancel command
+// and Enter the default button.
+void Key(Dialog* d, WPARAM key) {
+    if (d->openCombo >= 0 && (key == VK_ESCAPE || key == VK_RETURN)) {
+        d->openCombo = -1;
+        Redraw(d);
+        return;
+    }
+    switch (key) {
+    case VK_ESCAPE:
+        SendMessageA(d->hwnd, WM_COMMAND, MAKEWPARAM(d->boxKeys ? d->escapeId : IDCANCEL, BN_CLICKED), 0);
+        return;
+    case VK_RETURN: {
+        Control* button = DefaultButton(d);
+        if (button && IsWindowEnabled(button->hwnd)) Notify(d, *button, BN_CLICKED);
+        else if (!button && !d->boxKeys) SendMessageA(d->hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return;
+    }
+    case VK_SPACE: PressFocused(d); return;
+    case VK_TAB: MoveFocus(d, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1); return;
+    default: Type(d, key); return;
+    }
 }
 
 void Dump(Dialog* d) {
@@ -503,15 +628,7 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         ValidateRect(hwnd, nullptr);
         return 0;
     case WM_LBUTTONDOWN: Click(d, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case WM_KEYDOWN:
-        if (d->boxKeys && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            Control* button = wParam == VK_RETURN ? DefaultButton(d) : nullptr;
-            if (button) Notify(d, *button, BN_CLICKED);
-            else SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(d->escapeId, BN_CLICKED), 0);
-            return 0;
-        }
-        Key(d, wParam);
-        return 0;
+    case WM_KEYDOWN: Key(d, wParam); return 0;
     case WM_CLOSE:
         // As on Windows: closing a dialog is its cancel command.
         SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -602,6 +719,22 @@ LRESULT CALLBACK ItemWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// A dialog's frame offers what its style has: moving, and closing only with
+// a system menu; dialogs are never minimised, maximised or resized. It
+// shows the program's icon.
+void Decorate(HWND hwnd, DWORD style) {
+    platform::win32::Window* w = platform::win32::Lookup(hwnd);
+    if (!w || !w->sdl) return;
+    platform::x11::Decorations decorations;
+    decorations.closeBox = (style & WS_SYSMENU) != 0;
+    decorations.minimizeBox = decorations.maximizeBox = decorations.resizable = false;
+    decorations.dialog = true;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w->sdl, &width, &height);
+    platform::x11::SetDecorations(w->sdl, decorations, width, height);
+    platform::win32::ApplyClassIcon(w->sdl, platform::win32::ProgramIcon());
+}
+
 bool RegisterClasses() {
     if (g_classesRegistered) return true;
     WNDCLASSA dialogClass = {};
@@ -650,10 +783,7 @@ Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLG
     d->boxKeys = boxKeys;
     d->escapeId = escapeId;
     d->lineHeight = FontPixels(tpl);
-    // Dialog base units of the template's font.
-    const int baseX = (d->lineHeight + 1) / 2, baseY = d->lineHeight + 1;
-    d->clientWidth = std::max(1, tpl->cx * baseX / 4);
-    d->clientHeight = std::max(1, tpl->cy * baseY / 8);
+    ClientSize(tpl, d->lineHeight, &d->clientWidth, &d->clientHeight);
     DWORD style = tpl->style & ~(WS_VISIBLE | WS_CHILD);
     if (!(style & WS_POPUP)) style |= WS_POPUP;
     RECT outer = {0, 0, d->clientWidth, d->clientHeight};
@@ -668,6 +798,7 @@ Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLG
         return nullptr;
     }
     d->hwnd = hwnd;
+    Decorate(hwnd, style);
     d->controls.reserve(tpl->itemCount > 0 ? tpl->itemCount : 0);
     for (int i = 0; i < tpl->itemCount; ++i) {
         const DialogItemTemplate& item = tpl->items[i];
@@ -675,9 +806,8 @@ Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLG
         c.id = item.id;
         c.kind = KindOf(item);
         c.isDefault = c.kind == Kind::PushButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-        c.rect = {item.x * baseX / 4, item.y * baseY / 8, (item.x + item.cx) * baseX / 4,
-                  (item.y + item.cy) * baseY / 8};
-        if (c.kind == Kind::Combo) c.rect.bottom = c.rect.top + d->lineHeight + 8;
+        c.tabStop = (item.style & WS_TABSTOP) != 0;
+        c.rect = ItemRect(item, d->lineHeight);
         c.hwnd = CreateWindowExA(0, kItemClass, item.text ? item.text : "", WS_CHILD | WS_VISIBLE, c.rect.left, c.rect.top,
                                  c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, hwnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(item.id)), instance, nullptr);
@@ -691,11 +821,21 @@ Dialog* BuildFrom(const DialogTemplate* tpl, HINSTANCE instance, HWND owner, DLG
     }
     g_dialogs[hwnd] = d;
     for (Control& c : d->controls) g_itemOwner[c.hwnd] = hwnd;
-    HWND focus = d->controls.empty() ? nullptr : d->controls.front().hwnd;
+    // The keyboard starts at the first control that takes it, as the
+    // system's dialogs do when WM_INITDIALOG returns TRUE.
+    for (size_t i = 0; i < d->controls.size() && d->focus < 0; ++i) {
+        if (d->controls[i].tabStop && IsWindowEnabled(d->controls[i].hwnd)) d->focus = static_cast<int>(i);
+    }
+    HWND focus = d->focus >= 0 ? d->controls[d->focus].hwnd : d->controls.empty() ? nullptr : d->controls.front().hwnd;
     if (procedure) {
         procedure(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param);
     }
-    if (!DialogOf(hwnd)) return nullptr;  // destroyed while initialising
+    if (!(d = DialogOf(hwnd))) return nullptr;  // destroyed while initialising
+    if (d->focus >= 0 && !Focusable(d->controls[d->focus])) {
+        // Disabled while initialising: the next one that can have it.
+        MoveFocus(d, 1);
+        if (d->focus >= 0 && !Focusable(d->controls[d->focus])) d->focus = -1;
+    }
     return d;
 }
 
@@ -713,6 +853,49 @@ const DialogTemplate* FindDialogTemplate(int id) {
         if (g_templates[i].id == id) return &g_templates[i];
     }
     return nullptr;
+}
+
+bool CheckDialogLayout(const DialogTemplate& tpl, std::vector<std::string>* faults) {
+    const int px = FontPixels(&tpl);
+    TTF_Font* font = Font(px);
+    if (!font) return false;
+    const int textHeight = TTF_FontHeight(font);
+    int clientWidth = 0, clientHeight = 0;
+    ClientSize(&tpl, px, &clientWidth, &clientHeight);
+    auto fault = [&](const DialogItemTemplate& item, const std::string& what) {
+        if (faults) faults->push_back("dialog " + std::to_string(tpl.id) + " control " + std::to_string(item.id) + " \"" +
+                                      (item.text ? item.text : "") + "\": " + what);
+    };
+    for (int i = 0; i < tpl.itemCount; ++i) {
+        const DialogItemTemplate& item = tpl.items[i];
+        const Kind kind = KindOf(item);
+        const RECT r = ItemRect(item, px);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const int tw = TextWidth(item.text ? item.text : "", px);
+        // The room the drawing code leaves the text of each kind of control.
+        int room = w;
+        switch (kind) {
+        case Kind::GroupBox: room = w - 16; break;
+        case Kind::PushButton: room = w - 8; break;
+        case Kind::Radio:
+        case Kind::Check: room = w - std::min(px, h) - 6; break;
+        default: break;
+        }
+        if (kind != Kind::Combo && kind != Kind::Edit && kind != Kind::UpDown && tw > room)
+            fault(item, "text " + std::to_string(tw) + " px wide, room for " + std::to_string(room));
+        if (kind == Kind::Static && tw > 0 && textHeight > h)
+            fault(item, "text " + std::to_string(textHeight) + " px high in " + std::to_string(h));
+        if (r.left < 0 || r.top < 0 || r.right > clientWidth || r.bottom > clientHeight) fault(item, "outside the dialog");
+        if (kind == Kind::GroupBox) continue;
+        for (int j = i + 1; j < tpl.itemCount; ++j) {
+            const DialogItemTemplate& other = tpl.items[j];
+            if (KindOf(other) == Kind::GroupBox) continue;
+            const RECT o = ItemRect(other, px);
+            if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                fault(item, "overlaps control " + std::to_string(other.id));
+        }
+    }
+    return true;
 }
 
 }  // namespace platform
@@ -755,86 +938,23 @@ INT_PTR RunModal(Dialog* d, HWND owner, bool onTop) {
     return result;
 }
 
-struct BoxAnswers {
-    std::vector<int> ids;
-    int escapeId;
-};
-
-INT_PTR CALLBACK BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
-        return TRUE;
-    }
-    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
-    const BoxAnswers* answers = reinterpret_cast<const BoxAnswers*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!answers) return FALSE;
-    int id = LOWORD(wParam);
-    // Closing the box is its cancel command; a box without Cancel takes
-    // that as its Escape answer (OK for an OK box), and one without either
-    // stays open.
-    if (std::find(answers->ids.begin(), answers->ids.end(), id) == answers->ids.end()) {
-        if (id != IDCANCEL || answers->escapeId == 0) return TRUE;
-        id = answers->escapeId;
-    }
-    EndDialog(hwnd, id);
-    return TRUE;
-}
-
 }  // namespace
 
 namespace platform {
 namespace win32 {
 
-int DialogMessageBox(HWND owner, const char* caption, const char* text, const MessageBoxButton* buttons, int count,
-                     int escapeId) {
-    if (!buttons || count <= 0 || count > 3) return -1;
-    // Without the font the text could not be read.
-    if (!EnsureVideo() || !Font(FontPixels(nullptr))) return -1;
-    // Sizes in pixels of the dialog font, turned into dialog units below.
-    DialogTemplate tpl = {};
-    tpl.caption = caption;
-    tpl.pointSize = 9;
-    tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const int px = FontPixels(&tpl), baseX = (px + 1) / 2, baseY = px + 1;
-    const int margin = 14, lineStep = px + 6, buttonWidth = 80, buttonHeight = 24, gap = 8;
-    std::vector<std::string> lines;
-    std::string rest = text ? text : "";
-    for (size_t start = 0;;) {
-        size_t end = rest.find('\n', start);
-        lines.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos || lines.size() >= 32) break;
-        start = end + 1;
-    }
-    int textWidth = 0;
-    for (const std::string& line : lines) textWidth = std::max(textWidth, TextWidth(line, px) + 2);
-    int buttonsWidth = count * buttonWidth + (count - 1) * gap;
-    int width = std::min(std::max({textWidth, buttonsWidth, 220}) + 2 * margin, 1200);
-    int buttonsTop = margin + static_cast<int>(lines.size()) * lineStep + margin;
-    int height = buttonsTop + buttonHeight + margin;
-    auto unitsX = [&](int pixels) { return static_cast<short>((pixels * 4 + baseX - 1) / baseX); };
-    auto unitsY = [&](int pixels) { return static_cast<short>((pixels * 8 + baseY - 1) / baseY); };
-    tpl.cx = unitsX(width);
-    tpl.cy = unitsY(height);
-    std::vector<DialogItemTemplate> items;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        items.push_back(DialogItemTemplate{-1, DIALOG_CLASS_STATIC, lines[i].c_str(), 0, unitsX(margin),
-                                           unitsY(margin + static_cast<int>(i) * lineStep), unitsX(width - 2 * margin),
-                                           unitsY(lineStep)});
-    }
-    BoxAnswers answers;
-    answers.escapeId = escapeId;
-    int left = (width - buttonsWidth) / 2;
-    for (int i = 0; i < count; ++i) {
-        answers.ids.push_back(buttons[i].id);
-        items.push_back(DialogItemTemplate{buttons[i].id, DIALOG_CLASS_BUTTON, buttons[i].label,
-                                           static_cast<DWORD>(buttons[i].isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                           unitsX(left + i * (buttonWidth + gap)), unitsY(buttonsTop),
-                                           unitsX(buttonWidth), unitsY(buttonHeight)});
-    }
-    tpl.items = items.data();
-    tpl.itemCount = static_cast<int>(items.size());
-    Dialog* d = BuildFrom(&tpl, nullptr, Lookup(owner) ? owner : nullptr, BoxProc,
-                          reinterpret_cast<LPARAM>(&answers), true, true, escapeId);
+int DialogFontPixels(int pointSize) {
+    int pt = pointSize > 0 && pointSize < 72 ? pointSize : 9;
+    return (pt * 96 + 36) / 72;
+}
+
+bool DialogFontAvailable(int pixels) { return Font(pixels) != nullptr; }
+
+int DialogTextWidth(const std::string& text, int pixels) { return TextWidth(text, pixels); }
+
+INT_PTR RunBoxDialog(const DialogTemplate* tpl, HWND owner, DLGPROC procedure, LPARAM param, int escapeId) {
+    if (!EnsureVideo()) return -1;
+    Dialog* d = BuildFrom(tpl, nullptr, Lookup(owner) ? owner : nullptr, procedure, param, true, true, escapeId);
     if (!d) return -1;
     Window* w = Lookup(d->hwnd);
     if (!w || !w->gl) {
@@ -843,7 +963,7 @@ int DialogMessageBox(HWND owner, const char* caption, const char* text, const Me
         delete d;
         return -1;
     }
-    return static_cast<int>(RunModal(d, owner, true));
+    return RunModal(d, owner, true);
 }
 
 }  // namespace win32

@@ -10,6 +10,7 @@
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
+#include "platform/x11/decorations.h"
 #include "platform/x11/display.h"
 
 namespace platform {
@@ -38,9 +39,19 @@ void PlaceOverScreen(Window* w, const SDL_Rect& bounds) {
     if (x11::PlaceWindow(w->sdl, bounds.x, bounds.y, bounds.w, bounds.h)) w->placedOverScreen = true;
 }
 
+// Whether the window has the frame it will keep: framed by its manager, or
+// no manager runs that could frame it. `left` and `top` get the frame's
+// width on those sides when known.
+bool FrameIsThere(Window* w, int* left, int* top) {
+    if (x11::WindowFramed(w->sdl, left, top)) return true;
+    return !x11::WindowManagerRunning(w->sdl);
+}
+
 // Puts a window where the program asked once its window manager has framed
 // it (when it is first shown, and back from full screen): SDL places a
-// window by its frame, which it knows only from the manager's answer.
+// window by its frame, which it knows only from the manager's answer. It
+// stops as soon as the window is framed and where it was asked to be, or the
+// user has moved it, so that no move of the user's is undone.
 void Settle(Window* w) {
     if (!w->settling) return;
     if (SDL_GetTicks() - w->settleUntil < 0x80000000u) {
@@ -53,6 +64,11 @@ void Settle(Window* w) {
         return;
     }
     const SDL_Rect& to = w->settleTo;
+    bool framed = FrameIsThere(w, nullptr, nullptr);
+    if (x == to.x && y == to.y && width == to.w && height == to.h) {
+        if (framed) w->settling = false;
+        return;
+    }
     if (width != to.w || height != to.h) SDL_SetWindowSize(w->sdl, to.w, to.h);
     if (x != to.x || y != to.y) {
         // Moved by the error seen, whatever frame SDL reckons with.
@@ -68,6 +84,19 @@ void StartSettling(Window* w, int x, int y, int width, int height) {
     w->settling = true;
     w->settleUntil = SDL_GetTicks() + kSettleTime;
     w->settleTo = SDL_Rect{x, y, width, height};
+}
+
+void OnDisplayMoved(Window* w, int x, int y) {
+    if (!w || !w->settling || w->fullscreen || !w->sdl) return;
+    const SDL_Rect& to = w->settleTo;
+    if (x == to.x && y == to.y) return;
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!FrameIsThere(w, &left, &top)) return;
+    // The manager framing the window shifts it by the frame, and taking it
+    // out of full screen sizes it first; any other move is the user's.
+    if (x == to.x + left && y == to.y + top) return;
+    if (!x11::WindowGeometry(w->sdl, nullptr, nullptr, &width, &height) || width != to.w || height != to.h) return;
+    w->settling = false;
 }
 
 bool ClientPlace(Window* w, int* x, int* y) {

@@ -40,6 +40,16 @@ void ApplyClassIcon(SDL_Window* window, HICON icon) {
     SDL_SetWindowIcon(window, object->largest);
 }
 
+HICON LoadIconById(int id);
+
+HICON ProgramIcon() {
+    const IconTemplate* first = nullptr;
+    for (int i = 0; i < g_templateCount; ++i) {
+        if (!first || g_templates[i].id < first->id) first = &g_templates[i];
+    }
+    return first ? LoadIconById(first->id) : nullptr;
+}
+
 }  // namespace win32
 
 void RegisterIconTemplates(const IconTemplate* templates, int count) {
@@ -51,17 +61,13 @@ void RegisterIconTemplates(const IconTemplate* templates, int count) {
 
 namespace w32 = platform::win32;
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-    // Only the program's own icons exist, by number; the system's shapes
-    // (no instance) and named resources do not.
-    if (instance == nullptr || !IS_INTRESOURCE(name)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
-    const int id = LOWORD(reinterpret_cast<ULONG_PTR>(name));
-    auto it = w32::g_icons.find(id);
-    if (it != w32::g_icons.end()) return reinterpret_cast<HICON>(it->second);
-    const IconTemplate* icon = w32::FindIconTemplate(id);
+namespace platform {
+namespace win32 {
+
+HICON LoadIconById(int id) {
+    auto it = g_icons.find(id);
+    if (it != g_icons.end()) return reinterpret_cast<HICON>(it->second);
+    const IconTemplate* icon = FindIconTemplate(id);
     const IconImageTemplate* largest = nullptr;
     for (int i = 0; icon && i < icon->imageCount; ++i) {
         const IconImageTemplate& image = icon->images[i];
@@ -73,7 +79,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, largest->size, largest->size, 32, SDL_PIXELFORMAT_ARGB8888);
-    w32::IconObject* object = surface ? new (std::nothrow) w32::IconObject{id, surface} : nullptr;
+    IconObject* object = surface ? new (std::nothrow) IconObject{id, surface} : nullptr;
     if (!object) {
         if (surface) SDL_FreeSurface(surface);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -83,8 +89,21 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
         std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, largest->argb + y * largest->size,
                     static_cast<size_t>(largest->size) * 4);
     }
-    w32::g_icons[id] = object;
-    w32::g_iconSet.insert(object);
+    g_icons[id] = object;
+    g_iconSet.insert(object);
     SetLastError(ERROR_SUCCESS);
     return reinterpret_cast<HICON>(object);
+}
+
+}  // namespace win32
+}  // namespace platform
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+    // Only the program's own icons exist, by number; the system's shapes
+    // (no instance) and named resources do not.
+    if (instance == nullptr || !IS_INTRESOURCE(name)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    return w32::LoadIconById(LOWORD(reinterpret_cast<ULONG_PTR>(name)));
 }

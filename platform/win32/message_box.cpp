@@ -10,18 +10,20 @@
 #include "platform/win32.h"
 #include "platform/win32/win32_internal.h"
 
-namespace {
+namespace platform {
+namespace win32 {
 
 bool Interactive() {
     const char* flag = getenv("PLATFORM_NONINTERACTIVE");
     if (flag && strcmp(flag, "1") == 0) return false;
-    std::string driver = platform::win32::VideoDriverName();
+    std::string driver = VideoDriverName();
     // SDL_VIDEODRIVER may list several drivers; the first is the one asked for.
     driver = driver.substr(0, driver.find(','));
     return strcasecmp(driver.c_str(), "offscreen") != 0 && strcasecmp(driver.c_str(), "dummy") != 0;
 }
 
-}  // namespace
+}  // namespace win32
+}  // namespace platform
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const char* body = text ? text : "";
@@ -56,7 +58,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         break;
     }
     // Without anyone to answer, the box is answered by its first button.
-    if (!Interactive()) return buttons[0].buttonid;
+    if (!platform::win32::Interactive()) return buttons[0].buttonid;
 
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
     UINT icon = type & 0xF0;

@@ -146,6 +146,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
             if (Window* c = Lookup(child)) c->needsErase = c->needsPaint = c->visible;
         }
         break;
+    case SDL_WINDOWEVENT_MOVED: OnDisplayMoved(w, event.data1, event.data2); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: OnDisplayFocus(handle, true, event.timestamp); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: OnDisplayFocus(handle, false, event.timestamp); break;
     case SDL_WINDOWEVENT_MINIMIZED: OnDisplayMinimized(handle, true); break;

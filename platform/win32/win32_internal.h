@@ -18,6 +18,9 @@ bool EnsureVideo();
 bool VideoReady();
 // The name of the video driver in use, or the one SDL_VIDEODRIVER asks for.
 std::string VideoDriverName();
+// False when no one can answer a message box or a dialog: the program runs
+// under test (PLATFORM_NONINTERACTIVE=1) or on the offscreen or dummy driver.
+bool Interactive();
 
 // ---- windows ----
 // Foreign: a window of another program, wrapped as a parent for children.
@@ -62,8 +65,9 @@ struct Window {
     int windowedX = 0;
     int windowedY = 0;
     // When first shown and after full screen: the client rectangle the
-    // window is to have, checked at each frame for a while, since a window
-    // manager frames the window (and may move it) only after the change.
+    // window is to have, checked at each frame until the window manager has
+    // framed the window (and maybe moved it) and it is there, or the user
+    // has moved it.
     bool settling = false;
     Uint32 settleUntil = 0;
     SDL_Rect settleTo = {0, 0, 0, 0};
@@ -103,6 +107,9 @@ bool RefreshOutputSize(Window* window, int* width, int* height);
 // Keeps the client area of a top-level window at the rectangle for a while,
 // checked at each frame, until its window manager has framed it.
 void StartSettling(Window* window, int x, int y, int width, int height);
+// The display moved a top-level window's client area to (x, y): a move the
+// layer did not ask for is the user's, and ends the settling.
+void OnDisplayMoved(Window* window, int x, int y);
 // Where the client area of a top-level window really is on the screen.
 bool ClientPlace(Window* window, int* x, int* y);
 
@@ -117,6 +124,9 @@ void OnDisplayMinimized(HWND handle, bool minimized);
 // ---- icons ----
 // Gives a top-level window its class's icon (an icon of LoadIconA).
 void ApplyClassIcon(SDL_Window* window, HICON icon);
+// The program's icon: its icon resource of the lowest number, as desktops
+// take it; null when it has none.
+HICON ProgramIcon();
 
 // ---- windows of other programs ----
 // Destroys those that went away and marks the children of exposed ones for

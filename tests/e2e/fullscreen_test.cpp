@@ -122,6 +122,23 @@ protected:
         ASSERT_TRUE(open) << "the window-mode page opens on a click on its tab, " << where;
     }
 
+    // Moves the window as a user would, right away, and checks that it
+    // stays where the move put it for longer than the layer ever kept
+    // placing a window; that place in (x, y).
+    void MoveAndKeep(int toX, int toY, int* x, int* y, const char* when) {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        ASSERT_TRUE(session.Geometry(&x0, &y0, &w, &h));
+        session.MoveWindow(toX, toY);
+        *x = x0;
+        *y = y0;
+        for (long long end = E2eNowMs() + 3000; E2eNowMs() < end && *x == x0 && *y == y0; E2eSleepMs(20))
+            ASSERT_TRUE(session.Geometry(x, y, &w, &h));
+        ASSERT_FALSE(*x == x0 && *y == y0) << "the move did not happen " << when;
+        std::string place;
+        EXPECT_TRUE(session.WaitForPlace(*x, *y, 2500, 6000, &place))
+            << "the window left the user's place " << *x << "," << *y << " for " << place << " " << when;
+    }
+
     E2eWindowManager manager;
     E2eSession session;
 };
@@ -156,8 +173,12 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     if (c.width != 640) {
         ASSERT_NO_FATAL_FAILURE(PickDisplaySize(session, 2, c.width, c.height));
     }
-    // The place to come back to, once a window manager has framed the window.
+    // The place to come back to, once a window manager has framed the
+    // window: the program centres it again after full screen.
     ASSERT_TRUE(session.Geometry(&x0, &y0, &width, &height));
+    // A user's move right after the size change is kept.
+    int movedX = 0, movedY = 0;
+    ASSERT_NO_FATAL_FAILURE(MoveAndKeep(100, 120, &movedX, &movedY, "after the size change"));
     // Every screen is laid out in 640x480 units scaled to the back buffer.
     Picture window;
     window.scale = c.width / 640.0;
@@ -196,6 +217,7 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
         return s.width == c.width && Near(s, window, 60, 302, 8, kValueBack);
     })) << "the settings screen in the window again";
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "back in the window"));
+    ASSERT_NO_FATAL_FAILURE(MoveAndKeep(200, 90, &movedX, &movedY, "back from full screen"));
 
     session.Key("Escape");
     E2eSleepMs(400);

@@ -1,10 +1,13 @@
 // The start-up failure box on the private X server, without a window manager
 // and with one: a start that cannot load its data shows a window with the
-// program's caption and the text, which takes the keyboard itself; Enter or
-// Esc closes it and the program ends with status 1.
+// program's caption and the text, which takes the keyboard itself; Enter,
+// Esc, Space on its button or a close from the desktop answers it and the
+// program ends with status 1. It is wide enough for its caption and offers
+// no maximise.
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +24,7 @@ const char kFailedStart[] = "起動に失敗しました";
 
 struct Case {
     bool windowManager;
-    const char* key;
+    const char* key;  // "close": the desktop's close instead of a key
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << (c.windowManager ? "openbox, " : "no manager, ") << c.key; }
@@ -60,9 +63,27 @@ TEST_P(MessageBoxTest, TheStartUpFailureBoxShowsAndItsKeyEndsWithStatus1) {
 
     int x, y, width, height;
     ASSERT_TRUE(session.Geometry(&x, &y, &width, &height));
-    EXPECT_GT(width, 150);
     EXPECT_GT(height, 50);
     EXPECT_LT(width, 1280);
+    // The manager writes the caption in its own font: room for a wide
+    // letter for each of its characters and the title bar's buttons.
+    int characters = 0;
+    for (const char* p = kCaption; *p; ++p) characters += (*p & 0xC0) != 0x80;
+    EXPECT_GE(width, characters * 12 + 72) << "the caption would be cut";
+
+    std::string motif = session.Property("_MOTIF_WM_HINTS");
+    unsigned long flags = 0, functions = 0;
+    ASSERT_EQ(std::sscanf(motif.c_str(), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x%lx, 0x%lx", &flags, &functions), 2)
+        << motif;
+    EXPECT_EQ(functions & (0x08u | 0x10u), 0u) << "no minimise or maximise: " << motif;
+    EXPECT_NE(functions & 0x20u, 0u) << "a close, as the box has a system menu: " << motif;
+    if (GetParam().windowManager) {
+        std::string actions;
+        for (long long end = E2eNowMs() + 5000; E2eNowMs() < end && actions.empty(); E2eSleepMs(50))
+            actions = session.Property("_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+        EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    }
     // The text is drawn in dark ink on the box's light face, above the
     // button; the button's frame below it.
     E2eScreenshot shot;
@@ -75,7 +96,11 @@ TEST_P(MessageBoxTest, TheStartUpFailureBoxShowsAndItsKeyEndsWithStatus1) {
     EXPECT_NE(session.ErrorOutput().find(kFailedStart), std::string::npos) << session.ErrorOutput();
 
     // The key reaches the box without anyone focusing it first.
-    E2eRun(std::string("xdotool key ") + GetParam().key);
+    if (std::string(GetParam().key) == "close") {
+        session.Close();
+    } else {
+        E2eRun(std::string("xdotool key ") + GetParam().key);
+    }
     int code = -1;
     ASSERT_TRUE(session.WaitForExit(8000, &code)) << "the box did not close on " << GetParam().key;
     EXPECT_EQ(code, 1);
@@ -83,8 +108,9 @@ TEST_P(MessageBoxTest, TheStartUpFailureBoxShowsAndItsKeyEndsWithStatus1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, MessageBoxTest,
-                         ::testing::Values(Case{false, "Return"}, Case{false, "Escape"}, Case{true, "Return"},
-                                           Case{true, "Escape"}),
+                         ::testing::Values(Case{false, "Return"}, Case{false, "Escape"}, Case{false, "space"},
+                                           Case{false, "close"}, Case{true, "Return"}, Case{true, "Escape"},
+                                           Case{true, "space"}, Case{true, "close"}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.windowManager ? "WithWindowManager" : "WithoutWindowManager") +
                                     "_" + info.param.key;

@@ -165,6 +165,73 @@ TEST_F(SaverModesTest, SettingsDialogListsItsControlsWithoutAMainWindow) {
     }
 }
 
+// The settings dialog as a user meets it, without a window manager and with
+// one: it asks for no maximise, minimise or close (it has no system menu),
+// has the program's icon, and takes its keys as the system's dialogs do.
+TEST_F(SaverModesTest, SettingsDialogHasItsStylesFrameAndTakesItsKeys) {
+    for (bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
+        E2eWindowManager manager;
+        if (windowManager) {
+            ASSERT_TRUE(manager.Start()) << "openbox did not start";
+        }
+        E2eSession session;
+        session.SetArguments({"--screensaver-settings"});
+        ASSERT_TRUE(session.Start({"PLATFORM_NONINTERACTIVE=0"}));
+        ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
+
+        // Motif hints: functions (second word) and decorations (third).
+        std::string motif = session.Property("_MOTIF_WM_HINTS");
+        unsigned long flags = 0, functions = 0, decorations = 0;
+        ASSERT_EQ(std::sscanf(motif.c_str(), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x%lx, 0x%lx, 0x%lx", &flags, &functions,
+                              &decorations),
+                  3)
+            << motif;
+        EXPECT_EQ(flags & 3u, 3u) << motif;
+        EXPECT_EQ(functions & (0x02u | 0x08u | 0x10u | 0x20u), 0u) << "no resize, minimise, maximise or close: " << motif;
+        EXPECT_EQ(decorations & (0x20u | 0x40u), 0u) << "no minimise or maximise button: " << motif;
+        EXPECT_NE(session.Property("_NET_WM_ICON"), "") << "the program's icon";
+        if (windowManager) {
+            std::string actions;
+            for (long long end = E2eNowMs() + 5000; E2eNowMs() < end && actions.empty(); E2eSleepMs(50))
+                actions = session.Property("_NET_WM_ALLOWED_ACTIONS");
+            EXPECT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+            EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+        }
+
+        // The size list (a white box from x 108 to 300, y 16 to 36) opens
+        // below itself over the dialog's face; Esc closes it, not the dialog.
+        auto listOpen = [&](bool open) {
+            E2eScreenshot shot;
+            for (long long end = E2eNowMs() + 5000; E2eNowMs() < end; E2eSleepMs(50)) {
+                if (session.Screenshot(&shot) && (shot.ShareNear(112, 40, 296, 60, 0xffffff, 8) > 0.5) == open)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(listOpen(false));
+        session.Click(200, 26);
+        ASSERT_TRUE(listOpen(true)) << "a click opens the list";
+        session.Key("Escape");
+        EXPECT_TRUE(listOpen(false)) << "Esc closes the list";
+        int code = -1;
+        EXPECT_FALSE(session.WaitForExit(500, &code)) << "Esc closed the dialog with its list";
+        // Esc, and a close from the desktop, are the cancel command the
+        // dialog ignores: OK is its only way out.
+        session.Key("Escape");
+        session.Close();
+        EXPECT_FALSE(session.WaitForExit(800, &code)) << "Esc or a close ended the dialog";
+
+        // The keyboard starts at the list; five Tabs pass the four sound
+        // radios (the slot radios are disabled) to OK, which Space presses.
+        for (int i = 0; i < 5; ++i) session.Key("Tab");
+        session.Key("space");
+        ASSERT_TRUE(session.WaitForExit(8000, &code)) << "Space on OK";
+        EXPECT_EQ(code, 0) << session.ErrorOutput();
+    }
+}
+
 TEST_F(SaverModesTest, PreviewDrawsIntoAWindowOfAnotherProgramUntilItGoes) {
     SDL_Surface* loaded = SDL_LoadBMP((std::string(KAIROMI_DATA_DIR) + "sv.bmp").c_str());
     ASSERT_NE(loaded, nullptr);

@@ -224,6 +224,38 @@ void E2eSession::Key(const char* keysym) const {
     E2eRun("xdotool windowfocus --sync " + m_window + " 2>/dev/null; xdotool key " + keysym);
 }
 
+void E2eSession::MoveWindow(int x, int y) const {
+    if (m_window.empty()) return;
+    E2eRun("xdotool windowmove " + m_window + " " + std::to_string(x) + " " + std::to_string(y) + " 2>/dev/null");
+}
+
+bool E2eSession::WaitForPlace(int x, int y, int holdMs, int timeoutMs, std::string* seen) const {
+    long long end = E2eNowMs() + timeoutMs, since = -1;
+    for (;;) {
+        int px = 0, py = 0, w = 0, h = 0;
+        long long now = E2eNowMs();
+        if (Geometry(&px, &py, &w, &h)) {
+            if (seen) *seen = std::to_string(px) + "," + std::to_string(py);
+            if (px == x && py == y) {
+                if (since < 0) since = now;
+                if (now - since >= holdMs) return true;
+            } else {
+                since = -1;
+            }
+        }
+        if (now >= end) return false;
+        E2eSleepMs(50);
+    }
+}
+
+std::string E2eSession::Property(const char* name) const {
+    if (m_window.empty()) return "";
+    std::string out = E2eRun("xprop -id " + m_window + " " + name + " 2>/dev/null");
+    // xprop says "not found." or "no such atom" for a missing property.
+    if (out.find("not found") != std::string::npos || out.find("no such atom") != std::string::npos) return "";
+    return out;
+}
+
 void E2eSession::Close() const {
     // No window manager runs on the private server, so the close request is
     // sent as the WM_DELETE_WINDOW client message a window manager would send.

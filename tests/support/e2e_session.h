@@ -61,6 +61,15 @@ public:
     void Key(const char* keysym) const;
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
     void Close() const;
+    // Moves the window as a user would drag it: its client area to about
+    // (x, y) of the root window (a window manager keeps its frame's offset).
+    void MoveWindow(int x, int y) const;
+    // Waits until the client area is at (x, y) and stays there for
+    // `holdMs`; false at the time limit, with the last place in `seen`.
+    bool WaitForPlace(int x, int y, int holdMs, int timeoutMs, std::string* seen = nullptr) const;
+    // A property of the window as xprop prints it ("NAME(TYPE) = ..."),
+    // empty when the window has none.
+    std::string Property(const char* name) const;
 
     // Waits for the program to end; false at the time limit.
     bool WaitForExit(int timeoutMs, int* exitCode);
