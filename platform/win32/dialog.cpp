@@ -629,10 +629,16 @@ LRESULT CALLBACK DialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_LBUTTONDOWN: Click(d, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_KEYDOWN: Key(d, wParam); return 0;
-    case WM_CLOSE:
-        // As on Windows: closing a dialog is its cancel command.
-        SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    case WM_CLOSE: {
+        // As on Windows: closing a dialog is its cancel command. A dialog
+        // without a system menu has no close box; a window manager that
+        // offers one anyway gets the dialog's own way out, its default
+        // button, so that its close never does nothing.
+        Control* way = (d->tpl && !(d->tpl->style & WS_SYSMENU)) ? DefaultButton(d) : nullptr;
+        if (way) Notify(d, *way, BN_CLICKED);
+        else SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return 0;
+    }
     case WM_DESTROY:
         d->destroyed = true;
         for (Control& c : d->controls) g_itemOwner.erase(c.hwnd);

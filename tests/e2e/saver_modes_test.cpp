@@ -167,7 +167,8 @@ TEST_F(SaverModesTest, SettingsDialogListsItsControlsWithoutAMainWindow) {
 
 // The settings dialog as a user meets it, without a window manager and with
 // one: it asks for no maximise, minimise or close (it has no system menu),
-// has the program's icon, and takes its keys as the system's dialogs do.
+// has the program's icon, takes its keys as the system's dialogs do, and
+// a close that a manager offers anyway ends it as OK does.
 TEST_F(SaverModesTest, SettingsDialogHasItsStylesFrameAndTakesItsKeys) {
     for (bool windowManager : {false, true}) {
         SCOPED_TRACE(windowManager ? "openbox" : "no window manager");
@@ -217,17 +218,21 @@ TEST_F(SaverModesTest, SettingsDialogHasItsStylesFrameAndTakesItsKeys) {
         EXPECT_TRUE(listOpen(false)) << "Esc closes the list";
         int code = -1;
         EXPECT_FALSE(session.WaitForExit(500, &code)) << "Esc closed the dialog with its list";
-        // Esc, and a close from the desktop, are the cancel command the
-        // dialog ignores: OK is its only way out.
+        // Esc is the cancel command the dialog ignores: OK is its only way out.
         session.Key("Escape");
-        session.Close();
-        EXPECT_FALSE(session.WaitForExit(800, &code)) << "Esc or a close ended the dialog";
+        EXPECT_FALSE(session.WaitForExit(800, &code)) << "Esc ended the dialog";
 
-        // The keyboard starts at the list; five Tabs pass the four sound
-        // radios (the slot radios are disabled) to OK, which Space presses.
-        for (int i = 0; i < 5; ++i) session.Key("Tab");
-        session.Key("space");
-        ASSERT_TRUE(session.WaitForExit(8000, &code)) << "Space on OK";
+        if (windowManager) {
+            // The close openbox offers anyway takes that way out.
+            session.Close();
+            ASSERT_TRUE(session.WaitForExit(8000, &code)) << "the close did nothing";
+        } else {
+            // The keyboard starts at the list; five Tabs pass the four sound
+            // radios (the slot radios are disabled) to OK, which Space presses.
+            for (int i = 0; i < 5; ++i) session.Key("Tab");
+            session.Key("space");
+            ASSERT_TRUE(session.WaitForExit(8000, &code)) << "Space on OK";
+        }
         EXPECT_EQ(code, 0) << session.ErrorOutput();
     }
 }

@@ -1,8 +1,9 @@
 // The dialog engine's keyboard, on the screensaver settings dialog, as the
 // system's dialog manager treats keys: an open drop-down list takes Esc
-// first, Esc and closing are the cancel command (which that dialog ignores:
-// OK is its only way out), Tab walks the controls that take the keyboard,
-// Space presses the focused one and Enter the default button.
+// first, Esc is the cancel command (which that dialog ignores: OK is its only
+// way out), a close that a window manager offers anyway takes that way out,
+// Tab walks the controls that take the keyboard, Space presses the focused
+// one and Enter the default button.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,8 +49,6 @@ TEST_F(DialogKeysTest, EscClosesTheOpenListFirstAndOtherwiseLeavesTheDialogOpen)
     ASSERT_EQ(Selection(), 0);
     Key(VK_ESCAPE);
     EXPECT_TRUE(IsWindow(window)) << "Esc is the cancel command, which this dialog ignores";
-    SendMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(window)) << "a close offered by the desktop is the same command";
 
     Click(150, 22);  // opens the size list
     Key(VK_ESCAPE);
@@ -84,6 +83,16 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonWhereverTheKeyboardIs) {
     Key(VK_RETURN);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(dialog.GetWindowWord(), 0u);
+}
+
+TEST_F(DialogKeysTest, ACloseTheDesktopOffersTakesTheOnlyWayOut) {
+    Key(VK_TAB);  // music ON
+    Key(VK_TAB);  // music OFF
+    Key(VK_SPACE);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window)) << "the close did nothing";
+    EXPECT_EQ(dialog.GetWindowWord(), 0u);
+    EXPECT_EQ(dialog.GetSettings().saverMusicOff, 1) << "closed as OK closes it";
 }
 
 }  // namespace
