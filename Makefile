@@ -6,10 +6,11 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build program run test test-sanitize bench fuzz install uninstall clean
+.PHONY: all deps configure build program run test test-sanitize test-clang bench fuzz install uninstall clean
 
 all: build
 
@@ -34,18 +35,32 @@ program: configure
 run: program
 	cd $(BUILD)/bin && ./kairomi
 
-test: build
+# The tests build the whole tree with warnings as errors, under g++ here and
+# under clang in test-clang.
+test: configure
+	cmake -S . -B $(BUILD) -DKAIROMI_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && PLATFORM_NONINTERACTIVE=1 SDL_AUDIODRIVER=dummy \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
+	$(MAKE) test-clang
 
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:
 # the file readers are fed damaged input there.
 test-sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAIROMI_SANITIZE=ON -DKAIROMI_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAIROMI_SANITIZE=ON -DKAIROMI_BENCH=OFF \
+	  -DKAIROMI_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && PLATFORM_NONINTERACTIVE=1 SDL_AUDIODRIVER=dummy \
 	  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '^unit_'
+
+# Every target of the tree (program, tools, tests, benchmarks, fuzz targets)
+# compiled by clang with warnings as errors; nothing is run.
+test-clang:
+	@tools/install-deps.sh fuzz
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAIROMI_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # The program, its data, desktop entries and icon under PREFIX (see README).
 install: program
@@ -73,4 +88,4 @@ fuzz: program
 	tests/fuzz/run.sh $(FUZZ_BUILD) $(BUILD)/bin/data $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

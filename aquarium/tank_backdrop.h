@@ -105,9 +105,10 @@ public:
     IDirect3DVertexBuffer8** GetQuadHandle() const { return quad; }
     TextureHandle GetPicture(int i) const { return (i >= 0 && i < 6) ? pictures[i] : nullptr; }
 
+    // First, so the handles below can point into it as they are built.
+    EmptyDeviceCell empty;
     TextureHandle pictures[6];  // entry 5 stays on the empty cell
     IDirect3DVertexBuffer8** quad;
-    EmptyDeviceCell empty;
     int index;
 
 private:
@@ -129,8 +130,9 @@ public:
     void Draw(IDirect3DDevice8* device);
     void RestoreDevice(IDirect3DDevice8* device, float width, float height);
 
-    IDirect3DVertexBuffer8** quad;
+    // First, so the handles below can point into it as they are built.
     EmptyDeviceCell empty;
+    IDirect3DVertexBuffer8** quad;
     int shown;
 
 private:
@@ -152,8 +154,9 @@ public:
     void RestoreDevice(IDirect3DDevice8* device, float width, float height);
     float GetLevel() const { return level; }
 
-    IDirect3DVertexBuffer8** quad;
+    // First, so the handles below can point into it as they are built.
     EmptyDeviceCell empty;
+    IDirect3DVertexBuffer8** quad;
     float level;
 
 private:
@@ -184,9 +187,10 @@ public:
     const D3DMATERIAL8& GetMaterial() const { return material; }
     const D3DXMATRIX* GetPatch(int i) const { return (patches && i >= 0 && i < patchCount) ? &patches[i] : nullptr; }
 
+    // First, so the handles below can point into it as they are built.
+    EmptyDeviceCell empty;
     IDirect3DVertexBuffer8** quad;
     TextureHandle texture;
-    EmptyDeviceCell empty;
     D3DMATERIAL8 material;
     int patchCount;
     D3DXMATRIX* patches;  // owned

@@ -289,8 +289,10 @@ static void Straight(const Image& im, int x, int y, uint8_t& r, uint8_t& g, uint
 
 Bytes EncodeDds(const Image& im, bool alpha) {
     GEN_CHECK((im.w & (im.w - 1)) == 0 && (im.h & (im.h - 1)) == 0, "DDS sizes must be powers of two");
+    // The magic as one little-endian word: inserting into the empty vector
+    // trips a false stringop-overflow warning of GCC 12.
     Bytes b;
-    b.insert(b.end(), {'D', 'D', 'S', ' '});
+    PutU32(b, 0x20534444);  // "DDS "
     PutU32(b, 124);
     PutU32(b, 0x100F);
     PutU32(b, im.h);
