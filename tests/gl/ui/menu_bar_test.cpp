@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+// The layout size the interface is drawn at.
+enum { kWidth = 640, kHeight = 480 };
 
 struct Rgb {
     float r, g, b;
