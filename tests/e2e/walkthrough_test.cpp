@@ -211,12 +211,13 @@ TEST_P(WalkthroughTest, Shop) {
     EXPECT_TRUE(play.WaitFor([&](const E2eScreenshot& s) { return play.Coins(s) == left; }, kWait))
         << "coins in the tank view: " << play.Coins(play.shot) << "; " << play.Keep("coins_after_shop");
 
-    // The fish swims in the tank, over the water or the sand: its orange
-    // body, redder than the sand, the coin or the menu's plates.
+    // The fish swims in the tank, over the water or the sand, up to the
+    // water's surface: its orange body, redder than the sand, the coin (whose
+    // panel is left out) or the menu's plates.
     auto orange = [](const E2eScreenshot& s) {
         int n = 0;
-        for (int y = 60; y < s.height; ++y)
-            for (int x = 60; x < 580; ++x) {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 60; x < (y < 64 ? 515 : 580); ++x) {
                 uint32_t c = s.At(x, y);
                 int r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
                 n += r > g + 60 && r > b + 60 ? 1 : 0;
