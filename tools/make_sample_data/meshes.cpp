@@ -614,13 +614,11 @@ GMesh TankBody() {
     GMesh m;
     m.name = "aqua.msh";
     m.subsets.push_back({White(), "sand.dds", {}});
-    // The glass box the camera orbit looks into: seen edge-on only at the
-    // orbit's extremes, where the view passes the backdrop's side and top
-    // edges, so it is pale and half opaque there rather than the black behind.
-    GMaterial glass;
-    float g[4] = {0.8f, 0.9f, 1.0f, 0.5f};
-    for (int i = 0; i < 4; ++i) glass.diffuse[i] = glass.ambient[i] = g[i];
-    m.subsets.push_back({glass, "", {}});
+    // The glass box the camera orbit looks into, seen only at the orbit's
+    // extremes, where the view passes the backdrop's side and top edges and
+    // nothing but the clear colour lies behind: its texture is the water one
+    // would see through it there, its alpha the texture's.
+    m.subsets.push_back({White(), "glass.dds", {}});
     const int cols = Detail(21, 29), floorRows = Detail(17, 25);
     // Rows 0, 1: the front lip; then the floor from the front glass back.
     AddGrid(m, 0, floorRows + 2, cols, false,
@@ -634,24 +632,26 @@ GMesh TankBody() {
                 return Vtx(V3(xw / 2, y, -zw / 2), u, v);
             },
             [](V3 c) { return c.y < -0.4f ? V3(0, 0, 1) : V3(0, 1, 0); });
-    // Side walls at x +-1.0 and the water surface just below the backdrop's
-    // top (0.69), all ending at the backdrop's plane (z 0.5): drawn without
-    // depth test, nothing of them may lie behind the backdrop, and every view
-    // ray that passes the backdrop's edges (+-1.025, +-1.0 after a device
-    // reset, top 0.69) meets them first. The view rays rise towards the top,
-    // so the surface never covers more of the backdrop than its top row.
-    const float back = 0.5f;
+    // Side walls in line with the backdrop's side edges (x +-1.025) and the
+    // water surface just below its top (0.69), all ending at its plane (z
+    // 0.5): drawn without depth test, nothing of them may lie behind the
+    // backdrop, and every view ray that passes the backdrop's edges meets
+    // them first, while none that reaches the backdrop does. The view rays
+    // rise towards the top, so the surface never covers more of the backdrop
+    // than its top row. Texture v follows world height.
+    const float back = 0.5f, wall = 1.025f;
+    auto glassV = [](float y) { return (kGlassTopY - y) / kGlassSpan; };
     for (int side = -1; side <= 1; side += 2)
         AddGrid(m, 1, 2, 2, false,
                 [&](int r, int c) {
-                    float zw = r ? back : -0.6f, y = c ? 0.8f : -0.8f;
-                    return Vtx(V3(0.5f * side, y, -zw / 2), float(r), float(c));
+                    float zw = r ? back : -0.6f, y = c ? kGlassTopY : -0.8f;
+                    return Vtx(V3(wall / 2 * side, y, -zw / 2), float(r), glassV(y));
                 },
                 [side](V3) { return V3(-float(side), 0, 0); });
     AddGrid(m, 1, 2, 2, false,
             [&](int r, int c) {
-                float zw = r ? back : -0.6f, xw = c ? 1.0f : -1.0f;
-                return Vtx(V3(xw / 2, 0.685f, -zw / 2), float(c), float(r));
+                float zw = r ? back : -0.6f, xw = c ? wall : -wall;
+                return Vtx(V3(xw / 2, 0.685f, -zw / 2), float(c), glassV(0.75f));
             },
             [](V3) { return V3(0, -1, 0); });
     return m;
