@@ -463,10 +463,11 @@ GMesh AnemoneKey(bool keyB, const std::string& name) {
                            0.02f + 0.96f * r / 9.0f);
             },
             [](V3 c) { return c - V3(0, 0.14f, 0); });
-    // The crown is what the anemone is: a dense ring of long tentacles.
+    // The crown is what the anemone is: a dense ring of long tentacles,
+    // three-sided (drawn unlit, a tube's facets do not show).
     for (int i = 0; i < kAnemoneTentacles; ++i)
-        AddTube(m, 1, 7, 4, [i, keyB](float s) { return TentacleAxis(i, s, keyB); },
-                [](float s) { return s >= 1 ? 0.0f : 0.024f * (1 - 0.85f * s); }, V3(0, 1, 0.001f), 0.52f, 0.98f,
+        AddTube(m, 1, 6, 3, [i, keyB](float s) { return TentacleAxis(i, s, keyB); },
+                [](float s) { return s >= 1 ? 0.0f : 0.02f * (1 - 0.8f * s); }, V3(0, 1, 0.001f), 0.52f, 0.98f,
                 0.02f, 0.98f);
     return m;
 }
@@ -477,7 +478,7 @@ GMesh JellyKey(bool keyB, const std::string& name) {
     m.subsets.push_back({White(), "jelly.dds", {}});
     float rim = keyB ? 0.36f : 0.45f, top = keyB ? 1.06f : 1.0f, rimY = keyB ? 0.6f : 0.65f;
     // Enough columns that the rim reads as a circle at the tank's nearest.
-    const int bellRows = 8, bellCols = 24;
+    const int bellRows = 6, bellCols = 24;
     AddGrid(m, 0, bellRows, bellCols, true,
             [&](int r, int c) {
                 float ph = r / float(bellRows - 1) * kPi / 2, a = c / float(bellCols) * 2 * kPi;
@@ -491,7 +492,7 @@ GMesh JellyKey(bool keyB, const std::string& name) {
         float a = kPi / 4 + k * kPi / 2;
         V3 dir(std::cos(a), 0, std::sin(a)), perp(-std::sin(a), 0, std::cos(a));
         float bottom = keyB ? 0.2f : 0.1f;
-        const int armRows = 16, armCols = 3;
+        const int armRows = 12, armCols = 3;
         AddGrid(m, 0, armRows, armCols, false,
                 [&](int r, int c) {
                     float s = r / float(armRows - 1);

@@ -189,7 +189,7 @@ TEST(SampleMeshBudget, EveryMeshKeepsToItsTriangleBudget) {
         // anemone's column and 34 tentacle tubes; the jelly's two-sided bell,
         // four frilled arms and eight tentacle tubes; the slug's body, its
         // gill plume and rhinophores; the top shell's foot and cone.
-        {"fish/is00.msh", 2000}, {"fish/is01.msh", 2000}, {"fish/kr00.msh", 1600}, {"fish/kr01.msh", 1600},
+        {"fish/is00.msh", 1400}, {"fish/is01.msh", 1400}, {"fish/kr00.msh", 1300}, {"fish/kr01.msh", 1300},
         {"fish/um00.msh", 250}, {"fish/um01.msh", 250}, {"fish/ka00.msh", 200}, {"fish/ka01.msh", 200},
         {"fish/um.msh", 330}, {"fish/ka.msh", 300},
         // The tank, its caustic floor and the rocks: one of each a frame.
