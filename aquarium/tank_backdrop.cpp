@@ -210,9 +210,7 @@ void CBackground::Draw(IDirect3DDevice8* device) {
 }
 
 void CBackground::RestoreDevice(IDirect3DDevice8*) {
-    // As wide as Load makes it: a narrower quad after a reset would let the
-    // view at the camera's turn limits pass its side edges.
-    Fill(1.025f);
+    Fill(1.0f);
     WriteColors();
 }
 

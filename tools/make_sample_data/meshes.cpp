@@ -633,14 +633,15 @@ GMesh TankBody() {
                 return Vtx(V3(xw / 2, y, -zw / 2), u, v);
             },
             [](V3 c) { return c.y < -0.4f ? V3(0, 0, 1) : V3(0, 1, 0); });
-    // Side walls in line with the backdrop's side edges (x +-1.025) and the
-    // water surface just below its top (0.69), all ending at its plane (z
-    // 0.5): drawn without depth test, nothing of them may lie behind the
-    // backdrop, and every view ray that passes the backdrop's edges meets
-    // them first, while none that reaches the backdrop does. The view rays
-    // rise towards the top, so the surface never covers more of the backdrop
-    // than its top row. Texture v follows world height.
-    const float back = 0.5f, wall = 1.025f;
+    // Side walls at x +-1.0, where the backdrop's side edges are after a
+    // device reset (+-1.025 when loaded, so the walls then cover its outer
+    // strip), and the water surface just below its top (0.69), all ending at
+    // its plane (z 0.5): drawn without depth test, nothing of them may lie
+    // behind the backdrop, and every view ray that passes the backdrop's
+    // edges meets them first. The view rays rise towards the top, so the
+    // surface never covers more of the backdrop than its top row. Texture v
+    // follows world height.
+    const float back = 0.5f, wall = 1.0f;
     auto glassV = [](float y) { return (kGlassTopY - y) / kGlassSpan; };
     for (int side = -1; side <= 1; side += 2)
         AddGrid(m, 1, 2, 2, false,

@@ -61,11 +61,11 @@ TEST_F(WorldEnvironment, BackgroundQuadColoursAndRestore) {
     EXPECT_EQ(device.draws[0].shader, 0x152u);
     EXPECT_EQ(device.draws[0].count, 2u);
 
-    // After a reset: as wide as loaded, colours by the stored index.
+    // After a reset: 2.0 wide, colours by the stored index.
     LoseAndRestoreDevice();
     bg.RestoreDevice(&device);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(VertexAt<BackdropVertex>(bg.quad, i).x, x[i]);
+        EXPECT_FLOAT_EQ(VertexAt<BackdropVertex>(bg.quad, i).x, x[i] > 0 ? 1.0f : -1.0f);
         EXPECT_EQ(VertexAt<BackdropVertex>(bg.quad, i).diffuse, gradient[i]);
     }
     bg.SetBackground(2);
