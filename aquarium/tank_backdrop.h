@@ -99,7 +99,7 @@ public:
     // 0xff07abf1 at the top to 0xff103a57 at the bottom, otherwise white.
     void SetBackground(int index);
     void Draw(IDirect3DDevice8* device);
-    // Refills the quad after a reset: 2.0 wide, colours by the stored index.
+    // Refills the quad after a reset as Load made it, colours by the stored index.
     void RestoreDevice(IDirect3DDevice8* device);
     int GetIndex() const { return index; }
     IDirect3DVertexBuffer8** GetQuadHandle() const { return quad; }

@@ -91,7 +91,24 @@ bool TankHarness::LoseAndRestoreDevice() {
     PlatformArmDeviceLoss();
     RECT empty = {0, 0, 0, 0};
     if (device->Present(&empty, &empty, nullptr, nullptr) != D3DERR_DEVICELOST) return false;
+    ReleaseDeviceObjects();
+    if (!renderDevice.CreateOrResetDevice(window)) return false;
+    return RestoreDeviceObjects();
+}
 
+bool TankHarness::ChangeSize(int newWidth, int newHeight) {
+    if (!renderDevice.SelectMode(renderDevice.IsWindowed(), PackDisplaySize((DWORD)newWidth, (DWORD)newHeight)))
+        return false;
+    ReleaseDeviceObjects();
+    if (!renderDevice.ResetDevice()) return false;
+    if (!RestoreDeviceObjects()) return false;
+    width = (int)context.screenWidth;
+    height = (int)context.screenHeight;
+    return true;
+}
+
+void TankHarness::ReleaseDeviceObjects() {
+    IDirect3DDevice8* device = Device();
     device->SetTexture(0, nullptr);
     device->SetTexture(1, nullptr);
     device->SetStreamSource(0, nullptr, 0);
@@ -104,9 +121,10 @@ bool TankHarness::LoseAndRestoreDevice() {
     vertexBuffers2.ReleaseAll();
     vertexBuffers1.ReleaseAll();
     shaders.DeleteAll(device);
+}
 
-    if (!renderDevice.CreateOrResetDevice(window)) return false;
-    device = Device();
+bool TankHarness::RestoreDeviceObjects() {
+    IDirect3DDevice8* device = Device();
     if (!device || device->TestCooperativeLevel() != D3D_OK) return false;
 
     renderDevice.GetBackBufferSize(&context.screenWidth, &context.screenHeight);

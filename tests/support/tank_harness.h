@@ -32,12 +32,21 @@ public:
     // Simulated loss found by the activation probe, then the release and
     // restore passes of the application.
     bool LoseAndRestoreDevice();
+    // The application's display-size change to a mode the device lists: the
+    // device objects are released and restored around the reset; width and
+    // height become the new back buffer's (a window never outgrows the
+    // desktop). False when the mode or the reset fails.
+    bool ChangeSize(int newWidth, int newHeight);
 
     IDirect3DDevice8* Device() const { return renderDevice.GetDevice(); }
 
     int width;
     int height;
     bool glyphLoaded;
+
+private:
+    void ReleaseDeviceObjects();
+    bool RestoreDeviceObjects();
 };
 
 // Copies the sample data folder into a fresh temporary folder; its path with

@@ -210,6 +210,7 @@ Image BackgroundPicture(int index);           // bg1..bg5 (index 0..4), 512 x 25
 Image RockSideView(int kind, int w, int h);   // li_01..03 seen from the front, transparent around
 Image LogoPicture(int w, int h);              // "Kairomi" with its subtitle
 Image SandPicture(int w, int h, float scale); // tileable sand
+Image GlassPicture(int w, int h);             // the water behind the tank's glass, by world height
 
 const Image* TextureImage(const std::string& name); // tank and creature textures by name, for pictures of meshes
 

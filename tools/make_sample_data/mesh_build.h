@@ -53,6 +53,13 @@ void SetMeshDetail(MeshDetail d);
 int Detail(int budget, int reference); // the count of the current detail
 const GMesh* FindMesh(const std::string& name);
 
+// The tank's glass (side walls and water surface) is textured with the water
+// seen through it: texel row v holds world height GlassTopY - v x GlassSpan.
+constexpr float kGlassTopY = 1.0f, kGlassSpan = 2.0f;
+// Sand line along the side walls' far end: below it the walls are clear,
+// so the floor in front shows.
+constexpr float kGlassSandY = -0.335f;
+
 // Software rasteriser: a front view (orthographic, looking along +z) of a mesh.
 Image RenderFront(const GMesh& m, int w, int h, float margin, bool stretch, bool lit, Col background);
 

@@ -395,6 +395,15 @@ void GridTriangles(const std::vector<V3>& pos, size_t base, int rows, int cols, 
 }
 
 // ------------------------------------------------------------------ invertebrates
+// Detail the invertebrates keep whatever the budget: they are few in a tank
+// and each is all tentacles and spikes.
+constexpr int kAnemoneTentacles = 34;
+constexpr int kJellyTentacles = 8;
+// A jelly is drawn 0.099 across; at the back of its box (2.35 from the
+// camera) one of its units is 38 pixels at 640 x 480, so a three-sided tube
+// of this radius (1.5 radii wide seen flat-on) stays a pixel wide to its tip.
+constexpr float kJellyTentacleRadius = 0.022f;
+constexpr int kSlugGills = 8;
 V3 TentacleAxis(int i, float s, bool keyB) {
     float a = i * 2.39996f; // golden angle spreads them round the disc
     float r0 = (i % 2) ? 0.12f : 0.22f;
@@ -407,6 +416,37 @@ V3 TentacleAxis(int i, float s, bool keyB) {
     return p;
 }
 
+// A closed tube of `sides` faces round a curve: rows rings from axis(0) to
+// axis(1), ring radius radius(s) (0 closes the tip to a point); `across`
+// is any direction away from the curve's tangent, for the ring's frame.
+// Facing: away from the polyline through the ring centres (a coarse tube
+// cuts the curve's bends) and square to it.
+void AddTube(GMesh& m, int subset, int rows, int sides, const std::function<V3(float)>& axis,
+             const std::function<float(float)>& radius, V3 across, float u0, float u1, float v0, float v1) {
+    AddGrid(m, subset, rows, sides, true,
+            [&](int r, int c) {
+                float s = r / float(rows - 1);
+                V3 t = Norm(axis(std::min(1.0f, s + 0.05f)) - axis(std::max(0.0f, s - 0.05f)));
+                V3 side = Norm(Cross(t, across));
+                V3 up = Norm(Cross(side, t));
+                float a = c * 2 * kPi / sides, th = radius(s);
+                V3 p = axis(s) + side * (th * std::cos(a)) + up * (th * std::sin(a));
+                return Vtx(p, u0 + (u1 - u0) * c / float(sides - 1), v0 + (v1 - v0) * s);
+            },
+            [axis, rows](V3 c) {
+                float best = 1e9f;
+                V3 out, t;
+                for (int k = 0; k + 1 < rows; ++k) {
+                    V3 a = axis(k / float(rows - 1)), b = axis((k + 1) / float(rows - 1));
+                    V3 d = b - a;
+                    float f = Clamp01(Dot(c - a, d) / Dot(d, d));
+                    V3 o = c - (a + d * f);
+                    if (Len(o) < best) { best = Len(o); out = o; t = Norm(d); }
+                }
+                return out - t * Dot(out, t);
+            });
+}
+
 GMesh AnemoneKey(bool keyB, const std::string& name) {
     GMesh m;
     m.name = name;
@@ -415,50 +455,20 @@ GMesh AnemoneKey(bool keyB, const std::string& name) {
     const float prof[10][2] = {{0, -0.05f}, {0.21f, -0.05f}, {0.25f, -0.01f}, {0.24f, 0.1f}, {0.23f, 0.2f},
                                {0.25f, 0.28f}, {0.28f, 0.31f}, {0.2f, 0.325f}, {0.1f, 0.335f}, {0, 0.34f}};
     float grow = keyB ? 1.04f : 1.0f;
-    // The budget keeps the profile's turning points: foot, base rim, the
-    // waist, the lip and the disc's centre.
-    const int kept[8] = {0, 1, 2, 3, 5, 6, 7, 9};
-    const int rows = Detail(8, 10), cols = Detail(15, 21);
+    const int rows = 10, cols = 21;
     AddGrid(m, 0, rows, cols, false,
             [&](int r, int c) {
-                const int k = rows == 10 ? r : kept[r];
-                float a = c / float(cols - 1) * 2 * kPi, rad = prof[k][0] * grow;
-                return Vtx(V3(rad * std::cos(a), prof[k][1], rad * std::sin(a)), 0.02f + 0.46f * c / float(cols - 1),
-                           0.02f + 0.96f * k / 9.0f);
+                float a = c / float(cols - 1) * 2 * kPi, rad = prof[r][0] * grow;
+                return Vtx(V3(rad * std::cos(a), prof[r][1], rad * std::sin(a)), 0.02f + 0.46f * c / float(cols - 1),
+                           0.02f + 0.96f * r / 9.0f);
             },
             [](V3 c) { return c - V3(0, 0.14f, 0); });
-    const int tentacles = Detail(12, 34), length = Detail(5, 7), sides = Detail(3, 4);
-    for (int i = 0; i < tentacles; ++i) {
-        AddGrid(m, 1, length, sides, true,
-                [&](int r, int c) {
-                    const int tip = length - 1;
-                    float s = r / float(tip);
-                    V3 p = TentacleAxis(i, s, keyB);
-                    V3 t = Norm(TentacleAxis(i, std::min(1.0f, s + 0.05f), keyB) - TentacleAxis(i, std::max(0.0f, s - 0.05f), keyB));
-                    V3 side = Norm(Cross(t, V3(0, 1, 0.001f)));
-                    V3 up = Norm(Cross(side, t));
-                    // Fewer tentacles are a little thicker, so the crown keeps its mass.
-                    float th = (tentacles < 34 ? 0.03f : 0.024f) * (1 - 0.85f * s) * (r == tip ? 0.0f : 1.0f);
-                    float a = c * 2 * kPi / sides;
-                    p = p + side * (th * std::cos(a)) + up * (th * std::sin(a));
-                    return Vtx(p, 0.52f + 0.46f * c / float(sides - 1), 0.02f + 0.96f * s);
-                },
-                [i, keyB, length](V3 c) {
-                    // Away from the tube's own axis, the polyline through its
-                    // ring centres (a coarse tube cuts the curve's bends), and
-                    // square to it.
-                    float best = 1e9f;
-                    V3 out, t;
-                    for (int k = 0; k + 1 < length; ++k) {
-                        V3 a = TentacleAxis(i, k / float(length - 1), keyB), b = TentacleAxis(i, (k + 1) / float(length - 1), keyB);
-                        V3 d = b - a;
-                        float f = Clamp01(Dot(c - a, d) / Dot(d, d));
-                        V3 o = c - (a + d * f);
-                        if (Len(o) < best) { best = Len(o); out = o; t = Norm(d); }
-                    }
-                    return out - t * Dot(out, t);
-                });
-    }
+    // The crown is what the anemone is: a dense ring of long tentacles,
+    // three-sided (drawn unlit, a tube's facets do not show).
+    for (int i = 0; i < kAnemoneTentacles; ++i)
+        AddTube(m, 1, 6, 3, [i, keyB](float s) { return TentacleAxis(i, s, keyB); },
+                [](float s) { return s >= 1 ? 0.0f : 0.02f * (1 - 0.8f * s); }, V3(0, 1, 0.001f), 0.52f, 0.98f,
+                0.02f, 0.98f);
     return m;
 }
 
@@ -467,7 +477,8 @@ GMesh JellyKey(bool keyB, const std::string& name) {
     m.name = name;
     m.subsets.push_back({White(), "jelly.dds", {}});
     float rim = keyB ? 0.36f : 0.45f, top = keyB ? 1.06f : 1.0f, rimY = keyB ? 0.6f : 0.65f;
-    const int bellRows = Detail(5, 8), bellCols = Detail(12, 20);
+    // Enough columns that the rim reads as a circle at the tank's nearest.
+    const int bellRows = 6, bellCols = 24;
     AddGrid(m, 0, bellRows, bellCols, true,
             [&](int r, int c) {
                 float ph = r / float(bellRows - 1) * kPi / 2, a = c / float(bellCols) * 2 * kPi;
@@ -476,34 +487,36 @@ GMesh JellyKey(bool keyB, const std::string& name) {
                 return Vtx(V3(rr * std::cos(a), y, rr * std::sin(a)), 0.5f + tex * std::cos(a), 0.5f + tex * std::sin(a));
             },
             [rimY](V3 c) { return c - V3(0, rimY - 0.2f, 0); }, true);
+    // Four frilly oral arms: rows close enough that the frill's waves stay curves.
     for (int k = 0; k < 4; ++k) {
         float a = kPi / 4 + k * kPi / 2;
         V3 dir(std::cos(a), 0, std::sin(a)), perp(-std::sin(a), 0, std::cos(a));
         float bottom = keyB ? 0.2f : 0.1f;
-        const int armRows = Detail(5, 8), armCols = Detail(2, 3);
+        const int armRows = 12, armCols = 3;
         AddGrid(m, 0, armRows, armCols, false,
                 [&](int r, int c) {
                     float s = r / float(armRows - 1);
                     float y = rimY - 0.02f - (rimY - 0.02f - bottom) * s;
                     float wdt = 0.05f * (1 - 0.6f * s) * (c * 2.0f / (armCols - 1) - 1);
-                    V3 p = dir * (0.03f + 0.05f * std::sin(s * 9 + k)) + V3(0, y, 0) + perp * 0.0f + dir * wdt;
+                    V3 p = dir * (0.03f + 0.05f * std::sin(s * 9 + k)) + V3(0, y, 0) + dir * wdt;
                     p = p + perp * (0.03f * std::sin(s * 7 + k * 2));
                     return Vtx(p, 0.03f + 0.14f * c / float(armCols - 1), 0.84f + 0.14f * s);
                 },
                 [perp](V3) { return perp; }, true);
     }
-    const int threads = Detail(8, 16), threadRows = Detail(5, 6);
-    for (int k = 0; k < threads; ++k) {
-        float a = (k + 0.5f) / threads * 2 * kPi;
+    // Fringe tentacles hanging from the rim: thin tubes, so they keep their
+    // width from every side (a flat card seen edge-on vanishes), at least a
+    // pixel wide at 640 x 480 wherever the jelly swims. Turned off the
+    // bell's axes so that no two of them line up from the front.
+    for (int k = 0; k < kJellyTentacles; ++k) {
+        float a = (k + 0.3f) / kJellyTentacles * 2 * kPi;
         V3 radial(std::cos(a), 0, std::sin(a)), tang(-std::sin(a), 0, std::cos(a));
-        AddGrid(m, 0, threadRows, 2, false,
-                [&](int r, int c) {
-                    float s = r / float(threadRows - 1);
-                    V3 p = radial * (rim * (1 - 0.08f * s)) + V3(0, rimY - (rimY - 0.02f) * s, 0) +
-                           tang * (0.008f * (c ? 1 : -1) * (1 - s) + 0.02f * std::sin(s * 6 + k));
-                    return Vtx(p, 0.03f + 0.14f * c, 0.02f + 0.14f * s);
+        AddTube(m, 0, 10, 3,
+                [=](float s) {
+                    return radial * (rim * (1 - 0.08f * s)) + V3(0, rimY - (rimY - 0.02f) * s, 0) +
+                           tang * (0.02f * std::sin(s * 6 + k));
                 },
-                [radial](V3) { return radial; }, true);
+                [](float s) { return kJellyTentacleRadius * (1 - 0.15f * s); }, radial, 0.03f, 0.17f, 0.02f, 0.16f);
     }
     return m;
 }
@@ -541,27 +554,14 @@ GMesh SlugParts() {
     GMesh m;
     m.name = "um.msh";
     m.subsets.push_back({White(), "slugx.dds", {}});
-    // Gill plume at the rear, two rhinophores at the front.
-    const int rows = Detail(4, 5), sides = Detail(3, 5);
+    // Gill plume at the rear, two rhinophores at the front: tapering spikes.
     auto tube = [&](V3 base, V3 tip, float rad) {
-        AddGrid(m, 0, rows, sides, true,
-                [&](int r, int c) {
-                    float s = r / float(rows - 1);
-                    V3 ax = base + (tip - base) * s;
-                    V3 t = Norm(tip - base), side = Norm(Cross(t, V3(0.3f, 0, 1))), up = Norm(Cross(side, t));
-                    float a = c / float(sides) * 2 * kPi, th = rad * (1 - 0.8f * s) * (r == rows - 1 ? 0.0f : 1.0f);
-                    return Vtx(ax + side * (th * std::cos(a)) + up * (th * std::sin(a)), 0.1f + 0.8f * c / float(sides - 1),
-                               0.05f + 0.9f * s);
-                },
-                [base, tip](V3 c) {
-                    V3 d = tip - base;
-                    float t = Clamp01(Dot(c - base, d) / Dot(d, d));
-                    return c - (base + d * t);
-                });
+        AddTube(m, 0, 5, 4, [base, tip](float s) { return base + (tip - base) * s; },
+                [rad](float s) { return s >= 1 ? 0.0f : rad * (1 - 0.8f * s); }, V3(0.3f, 0, 1), 0.1f, 0.9f, 0.05f,
+                0.95f);
     };
-    const int gills = Detail(5, 8);
-    for (int g = 0; g < gills; ++g) {
-        float a = g / float(gills) * 2 * kPi;
+    for (int g = 0; g < kSlugGills; ++g) {
+        float a = g / float(kSlugGills) * 2 * kPi;
         V3 base(0.03f * std::cos(a), 0.15f, -0.33f + 0.03f * std::sin(a));
         V3 tip = base + V3(0.09f * std::cos(a), 0.11f, -0.04f + 0.07f * std::sin(a));
         tube(base, tip, 0.015f);
@@ -615,13 +615,11 @@ GMesh TankBody() {
     GMesh m;
     m.name = "aqua.msh";
     m.subsets.push_back({White(), "sand.dds", {}});
-    // The glass box the camera orbit looks into: seen edge-on only at the
-    // orbit's extremes, where the view passes the backdrop's side and top
-    // edges, so it is pale and half opaque there rather than the black behind.
-    GMaterial glass;
-    float g[4] = {0.8f, 0.9f, 1.0f, 0.5f};
-    for (int i = 0; i < 4; ++i) glass.diffuse[i] = glass.ambient[i] = g[i];
-    m.subsets.push_back({glass, "", {}});
+    // The glass box the camera orbit looks into, seen only at the orbit's
+    // extremes, where the view passes the backdrop's side and top edges and
+    // nothing but the clear colour lies behind: its texture is the water one
+    // would see through it there, its alpha the texture's.
+    m.subsets.push_back({White(), "glass.dds", {}});
     const int cols = Detail(21, 29), floorRows = Detail(17, 25);
     // Rows 0, 1: the front lip; then the floor from the front glass back.
     AddGrid(m, 0, floorRows + 2, cols, false,
@@ -635,24 +633,27 @@ GMesh TankBody() {
                 return Vtx(V3(xw / 2, y, -zw / 2), u, v);
             },
             [](V3 c) { return c.y < -0.4f ? V3(0, 0, 1) : V3(0, 1, 0); });
-    // Side walls at x +-1.0 and the water surface just below the backdrop's
-    // top (0.69), all ending at the backdrop's plane (z 0.5): drawn without
-    // depth test, nothing of them may lie behind the backdrop, and every view
-    // ray that passes the backdrop's edges (+-1.025, +-1.0 after a device
-    // reset, top 0.69) meets them first. The view rays rise towards the top,
-    // so the surface never covers more of the backdrop than its top row.
-    const float back = 0.5f;
+    // Side walls at x +-1.0, where the backdrop's side edges are after a
+    // device reset (+-1.025 when loaded, so the walls then cover its outer
+    // strip), and the water surface just below its top (0.69), all ending at
+    // its plane (z 0.5): drawn without depth test, nothing of them may lie
+    // behind the backdrop, and every view ray that passes the backdrop's
+    // edges meets them first. The view rays rise towards the top, so the
+    // surface never covers more of the backdrop than its top row. Texture v
+    // follows world height.
+    const float back = 0.5f, wall = 1.0f;
+    auto glassV = [](float y) { return (kGlassTopY - y) / kGlassSpan; };
     for (int side = -1; side <= 1; side += 2)
         AddGrid(m, 1, 2, 2, false,
                 [&](int r, int c) {
-                    float zw = r ? back : -0.6f, y = c ? 0.8f : -0.8f;
-                    return Vtx(V3(0.5f * side, y, -zw / 2), float(r), float(c));
+                    float zw = r ? back : -0.6f, y = c ? kGlassTopY : -0.8f;
+                    return Vtx(V3(wall / 2 * side, y, -zw / 2), float(r), glassV(y));
                 },
                 [side](V3) { return V3(-float(side), 0, 0); });
     AddGrid(m, 1, 2, 2, false,
             [&](int r, int c) {
-                float zw = r ? back : -0.6f, xw = c ? 1.0f : -1.0f;
-                return Vtx(V3(xw / 2, 0.685f, -zw / 2), float(c), float(r));
+                float zw = r ? back : -0.6f, xw = c ? wall : -wall;
+                return Vtx(V3(xw / 2, 0.685f, -zw / 2), float(c), glassV(0.75f));
             },
             [](V3) { return V3(0, -1, 0); });
     return m;

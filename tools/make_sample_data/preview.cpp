@@ -127,18 +127,35 @@ int Faces(const GMesh& m) {
     return int(n);
 }
 
-GMesh FromLeft(const GMesh& m) {
-    GMesh side = m;
-    for (GVertex& v : side.v) {
-        v.p = V3(-v.p.z, v.p.y, v.p.x);
-        v.n = V3(-v.n.z, v.n.y, v.n.x);
+enum PreviewView { kFromFront, kFromLeft, kIntoTheTank, kUnderTheSurface };
+
+// The mesh turned for a view along +z: from its left side (a rotation about
+// y), or, for the tank and its ground, scaled to the world's proportions
+// (twice as wide and deep) and seen from the front, 25 degrees to the side
+// and 30 degrees above (the floor and the far side wall's inside show) or 20
+// degrees below (the water surface from under it). Rotations and positive
+// scales keep every face's winding.
+GMesh Viewed(const GMesh& m, PreviewView view) {
+    GMesh turned = m;
+    if (view == kFromFront) return turned;
+    const float yaw = kPi + 25 * kPi / 180, pitch = (view == kUnderTheSurface ? 20 : -30) * kPi / 180;
+    auto turn = [&](V3 p, bool normal) {
+        if (view == kFromLeft) return V3(-p.z, p.y, p.x);
+        if (!normal) p = V3(p.x * 2, p.y, p.z * 2);
+        else p = Norm(V3(p.x / 2, p.y, p.z / 2));
+        V3 q(p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y, -p.x * std::sin(yaw) + p.z * std::cos(yaw));
+        return V3(q.x, q.y * std::cos(pitch) - q.z * std::sin(pitch), q.y * std::sin(pitch) + q.z * std::cos(pitch));
+    };
+    for (GVertex& v : turned.v) {
+        v.p = turn(v.p, false);
+        v.n = turn(v.n, true);
     }
-    return side;
+    return turned;
 }
 
 // The mesh as it was before its triangle budget (left) and as it is (right),
 // each with its triangle count below.
-Image BeforeAndAfter(const GMesh* before, const GMesh& after, bool fromLeft) {
+Image BeforeAndAfter(const GMesh* before, const GMesh& after, PreviewView view) {
     const Col background(0.12f, 0.18f, 0.28f, 1);
     Image im(512, 280);
     for (int y = 0; y < im.h; ++y)
@@ -150,7 +167,7 @@ Image BeforeAndAfter(const GMesh* before, const GMesh& after, bool fromLeft) {
     const char* labels[2] = {"before: ", "after: "};
     for (int k = 0; k < 2; ++k) {
         if (!meshes[k]) continue;
-        const GMesh shown = fromLeft ? FromLeft(*meshes[k]) : *meshes[k];
+        const GMesh shown = Viewed(*meshes[k], view);
         Blit(im, RenderFront(shown, 256, 256, 8, false, true, background), 256 * k, 0);
         DrawTextIn(im, 256 * k, 256, 256, 22, labels[k] + std::to_string(Faces(*meshes[k])) + " triangles", st);
     }
@@ -174,10 +191,13 @@ void MakeMeshPreviews(Output& out) {
         for (const GMesh& r : reference)
             if (r.name == m.name) before = &r;
         std::string base = "mesh_" + m.name.substr(0, m.name.find('.'));
-        out.Preview(base, BeforeAndAfter(before, m, false));
-        // Fish, fins and creatures also from their left side: a rotation about y.
+        // The tank and its ground are flat from the front: seen into the tank.
+        const bool tank = m.name == "aqua.msh" || m.name == "ground.msh";
+        out.Preview(base, BeforeAndAfter(before, m, tank ? kIntoTheTank : kFromFront));
+        if (m.name == "aqua.msh") out.Preview(base + "_below", BeforeAndAfter(before, m, kUnderTheSurface));
+        // Fish, fins and creatures also from their left side.
         if (m.name[0] == 'f' || m.name[0] == 'u' || m.name[0] == 'k' || m.name[0] == 'i')
-            out.Preview(base + "_side", BeforeAndAfter(before, m, true));
+            out.Preview(base + "_side", BeforeAndAfter(before, m, kFromLeft));
     }
 }
 

@@ -142,6 +142,31 @@ Image BackgroundPicture(int index) {
     return im;
 }
 
+// The water seen through the tank's side walls and surface, where the view
+// passes the backdrop's edges at the camera's turn limits (nothing but the
+// clear colour lies behind it there): the open-water backdrop's gradient by
+// world height, with faint shafts so that it reads as water, not as a flat
+// pane, and the backdrop's sand at its foot; nearly opaque above the sand
+// line and clear below it.
+Image GlassPicture(int w, int h) {
+    Image im(w, h);
+    const Col top(0.35f, 0.7f, 0.95f), bottom(0.05f, 0.3f, 0.6f), deep(0.06f, 0.25f, 0.5f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float u = (x + 0.5f) / w, wy = kGlassTopY - (y + 0.5f) / h * kGlassSpan;
+            float vb = Clamp01((0.69f - wy) / 1.05f);  // the backdrop's v at this height
+            Col c = Mix(Mix(top, bottom, std::pow(vb, 0.8f)), deep, 0.5f * Smooth(0.55f, 0.8f, vb));
+            float ray = std::pow(std::max(0.0f, std::sin(u * 19 + vb * 3 + 1.1f * std::sin(u * 5))), 10.0f);
+            c = Mix(c, Col(0.9f, 1, 1), ray * 0.18f * (1 - vb));
+            c = Scale(c, 0.94f + 0.12f * Fbm(u * 4, vb * 6, 77, 3, 4, 0));
+            // Into sand at the foot, as the backdrop's lowest tenth does.
+            c = Mix(c, SandColour(0.5f), Smooth(0.9f, 1.0f, vb));
+            c.a = 0.92f * Smooth(kGlassSandY - 0.025f, kGlassSandY, wy);
+            im.Set(x, y, c);
+        }
+    return im;
+}
+
 namespace {
 // One line of the logo: gradient letters with a soft dark outline, fitted into (x, y, w, h).
 void LogoLine(Image& im, const std::string& text, int x, int y, int w, int h, Col top, Col bottom, int outline) {
@@ -184,7 +209,7 @@ Image RockSideView(int kind, int w, int h) {
 }
 
 namespace {
-Image g_rockTexture, g_weedTexture, g_sandTexture;
+Image g_rockTexture, g_weedTexture, g_sandTexture, g_glassTexture;
 std::map<std::string, Image> g_creatureTextures;
 } // namespace
 
@@ -192,6 +217,7 @@ const Image* TextureImage(const std::string& name) {
     if (name == "rock.dds") return &g_rockTexture;
     if (name == "weed.dds") return &g_weedTexture;
     if (name == "sand.dds") return &g_sandTexture;
+    if (name == "glass.dds") return &g_glassTexture;
     auto it = g_creatureTextures.find(name);
     return it == g_creatureTextures.end() ? nullptr : &it->second;
 }
@@ -291,6 +317,9 @@ void MakeTankTextures(Output& out) {
     g_sandTexture = SandPicture(256, 256, 1.0f);
     out.AddTexture(aqua, "sand.dds", EncodeDds(g_sandTexture, false));
     out.Preview("sand", g_sandTexture);
+    g_glassTexture = GlassPicture(64, 128);
+    out.AddTexture(aqua, "glass.dds", EncodeDds(g_glassTexture, true));
+    out.Preview("glass", g_glassTexture);
 
     // ---- rock.dat (rock and weed now; the side views need the meshes)
     const std::string rock = "rock/rock.dat";

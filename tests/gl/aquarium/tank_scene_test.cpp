@@ -18,6 +18,7 @@
 #include "aquarium/tank_hud.h"
 #include "aquarium/tank_scene.h"
 #include "device/frame_clock.h"
+#include "device/render_device.h"
 #include "platform/random.h"
 #include "tests/support/tank_harness.h"
 
@@ -287,18 +288,27 @@ TEST_F(TankSceneDraw, ArrowKeysTurnTheCameraInSteps) {
     EXPECT_EQ(tank->GetPitchPosition(), 0);
 }
 
+// A pixel that shows no water: black (the clear colour), or grey (the glass
+// over it): every channel within a quarter of the brightest.
+bool Flat(uint32_t c) {
+    const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    return hi < 60 || (hi - lo) * 4 < hi;
+}
+
 // At every camera angle the arrow keys reach (one step left or right, one
-// up, in either order), before and after a device reset narrows the
-// backdrop, nothing of the black clear colour shows between the backdrop and
-// the screen edges: the view is water, sand or glass to its last column, at
-// two back-buffer sizes (the projection keeps the 640 x 480 aspect).
-TEST_F(TankSceneDraw, NoDarkGapAtTheEdgesAtAnyCameraAngle) {
-    for (const int size : {640, 800}) {
+// up, in either order), on a fresh device, after a device loss and after a
+// change to every display size the device offers, the screen's edges show
+// water to their last column: where the view passes the backdrop's edges,
+// the tank's glass shows the water behind it, never the black clear colour
+// nor a flat grey pane over it (the projection keeps the 640 x 480 aspect,
+// so every size sees the same world; the sizes differ in pixels).
+TEST_F(TankSceneDraw, ScreenEdgesShowWaterAtEveryCameraAngleAndSize) {
+    {
         TankHarness t;
-        const int w = size, ht = size * 3 / 4;
-        ASSERT_TRUE(t.Open(w, ht));
+        ASSERT_TRUE(t.Open(640, 480));
         FillTank(&t.tank, 0);
-        t.tank.background = 0;  // open blue water: never near black
+        t.tank.background = 0;  // open blue water: never near black or grey
         for (int& r : t.tank.rocks) r = -1;  // nothing dark on the sand
         ASSERT_EQ(t.CreateTank(), 1);
         CTankScene* scene = t.Tank();
@@ -312,33 +322,62 @@ TEST_F(TankSceneDraw, NoDarkGapAtTheEdgesAtAnyCameraAngle) {
             std::memset(t.keyboard.keys, 0, sizeof(t.keyboard.keys));
             for (int f = 0; f < 100 && scene->IsTurning(); ++f) scene->UpdateKeyboardCamera();
         };
-        // Pixels where every channel is dark: the clear colour under the glass.
-        auto gaps = [&](std::string* where) {
+        // Dark pixels anywhere, and flat columns at both edges: the two
+        // outermost columns, over the rows where the screen's middle column
+        // shows water (blue well above red).
+        auto check = [&](const std::string& what) {
             std::vector<uint32_t> p;
             t.Frame(20, true);  // the view follows the camera
             t.Draw(&p);
-            if (p.size() != (size_t)w * ht) return -1;
-            int n = 0;
+            const int w = t.width, ht = t.height;
+            ASSERT_EQ(p.size(), (size_t)w * ht) << what;
+            auto at = [&](int x, int y) { return p[(size_t)y * w + x]; };
+            int dark = 0;
+            std::string firstDark;
             for (int y = 0; y < ht; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const uint32_t c = p[(size_t)y * w + x];
-                    if (((c >> 16) & 0xff) < 60 && ((c >> 8) & 0xff) < 60 && (c & 0xff) < 60 && n++ == 0)
-                        *where = std::to_string(x) + "," + std::to_string(y);
+                    const uint32_t c = at(x, y);
+                    if (((c >> 16) & 0xff) < 60 && ((c >> 8) & 0xff) < 60 && (c & 0xff) < 60 && dark++ == 0)
+                        firstDark = std::to_string(x) + "," + std::to_string(y);
                 }
-            return n;
-        };
-        const char* sequences[] = {"", "L", "R", "U", "LU", "UL", "RU", "UR", "LRR", "ULRR"};
-        for (int reset = 0; reset < 2; ++reset) {
-            if (reset) {
-                ASSERT_TRUE(t.LoseAndRestoreDevice());
+            EXPECT_EQ(dark, 0) << what << ": dark pixels, the first at " << firstDark;
+            std::vector<int> water;
+            for (int y = 0; y < ht; ++y) {
+                const uint32_t c = at(w / 2, y);
+                if ((int)(c & 0xff) > (int)((c >> 16) & 0xff) + 40) water.push_back(y);
             }
-            for (const char* keys : sequences) {
+            ASSERT_GT(water.size(), (size_t)ht / 3) << what;
+            for (const int x : {0, 1, w - 2, w - 1}) {
+                int flat = 0;
+                for (const int y : water) flat += Flat(at(x, y)) ? 1 : 0;
+                EXPECT_LT(flat * 4, (int)water.size()) << what << ": column " << x << " is flat in " << flat << " of "
+                                                     << water.size() << " water rows, e.g. " << std::hex
+                                                     << at(x, water[water.size() / 2]) << std::dec;
+            }
+        };
+        auto everyAngle = [&](const std::string& when) {
+            for (const char* keys : {"", "L", "R", "U", "LU", "UL", "RU", "UR", "LRR", "ULRR"}) {
                 press(VK_SPACE);
                 for (const char* k = keys; *k; ++k) press(*k == 'L' ? VK_LEFT : *k == 'R' ? VK_RIGHT : VK_UP);
-                std::string where;
-                EXPECT_EQ(gaps(&where), 0) << w << "x" << ht << ", keys \"" << keys << "\", first at " << where
-                                           << (reset ? ", after a reset" : "");
+                check(std::to_string(t.width) + "x" + std::to_string(t.height) + " " + when + ", keys \"" + keys +
+                      "\"");
             }
+        };
+        everyAngle("fresh");
+        ASSERT_TRUE(t.LoseAndRestoreDevice());
+        everyAngle("after a device loss");
+        // Every size the settings offer, each reached by a size change; a
+        // window as large as the desktop shrinks to fit inside it.
+        DisplayModeEntry modes[64];
+        UINT count = 64;
+        const UINT listed = t.renderDevice.ListModes(modes, &count);
+        ASSERT_GE(listed, 2u);
+        for (UINT m = 0; m < listed && m < 64; ++m) {
+            const int w = (int)modes[m].width, ht = (int)modes[m].height;
+            if (w == t.width && ht == t.height) continue;
+            ASSERT_TRUE(t.ChangeSize(w, ht)) << w << "x" << ht;
+            EXPECT_GE(t.width * 10, w * 9) << w << "x" << ht;
+            everyAngle("after a size change to " + std::to_string(w) + "x" + std::to_string(ht));
         }
     }
 }

@@ -97,7 +97,7 @@ std::vector<std::string> PackNames(const std::string& pack) {
         for (int i = 0; i < 6; ++i) n.push_back("mdl" + std::to_string(i) + ".dds");
     } else if (pack == "aqua") {
         n = {"bg1.dds", "bg2.dds", "bg3.dds", "bg4.dds", "bg5.dds", "kk_01.dds", "bub.dds", "bub2.dds", "es_1a.dds",
-             "sand.dds"};
+             "sand.dds", "glass.dds"};
         for (int i = 0; i < 30; ++i) {
             char b[16];
             std::snprintf(b, sizeof b, "Caust%02d.dds", i);
@@ -288,8 +288,10 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
         if (std::string(w.file) == "aqua/aqua.msh") {
             const D3DMATERIAL8& m = mesh.GetSubset(0)->material;
             EXPECT_EQ(m.Diffuse.r + m.Diffuse.g + m.Diffuse.b + m.Ambient.r + m.Ambient.g + m.Ambient.b, 6.0f);
-            // Half-opaque glass: seen edge-on past the backdrop's edges, never as black.
-            EXPECT_NEAR(mesh.GetSubset(1)->material.Diffuse.a, 0.5f, 0.05f);
+            // The glass takes its colour and alpha from the water picture it
+            // carries (seen past the backdrop's edges, never as black or grey).
+            EXPECT_EQ(std::string(mesh.GetSubset(1)->textureName), "glass.dds");
+            EXPECT_FLOAT_EQ(mesh.GetSubset(1)->material.Diffuse.a, 1.0f);
         }
     }
     for (auto p : {std::make_pair("is00.msh", "is01.msh"), std::make_pair("kr00.msh", "kr01.msh"),
