@@ -283,8 +283,8 @@ std::vector<DWORD> RecordingDevice::RenderStateValues(D3DRENDERSTATETYPE type) c
     return out;
 }
 
-std::vector<D3DMATRIX> RecordingDevice::Transforms(D3DTRANSFORMSTATETYPE type) const {
-    std::vector<D3DMATRIX> out;
+std::vector<D3DXMATRIX> RecordingDevice::Transforms(D3DTRANSFORMSTATETYPE type) const {
+    std::vector<D3DXMATRIX> out;
     for (const auto& t : transformsSet)
         if (t.first == type) out.push_back(t.second);
     return out;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/d3dx8.h"
 #include "platform/testing.h"
 
 class RecordingDevice;
@@ -145,7 +146,7 @@ public:
     int Find(const std::string& prefix, int from = 0) const;
     // The values set of one render state, and the matrices set of one transform.
     std::vector<DWORD> RenderStateValues(D3DRENDERSTATETYPE state) const;
-    std::vector<D3DMATRIX> Transforms(D3DTRANSFORMSTATETYPE state) const;
+    std::vector<D3DXMATRIX> Transforms(D3DTRANSFORMSTATETYPE state) const;
 
     // The state now, as the next draw would record it.
     RecordedDraw state;
