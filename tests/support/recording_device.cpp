@@ -306,6 +306,26 @@ HRESULT RecordingDevice::Reset(D3DPRESENT_PARAMETERS*) {
     return resetDefault;
 }
 
+HRESULT RecordingDevice::Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) {
+    Line("%s", source || destination || window || dirty ? "Present with arguments" : "Present");
+    return D3D_OK;
+}
+
+HRESULT RecordingDevice::BeginScene() {
+    Line("BeginScene");
+    return D3D_OK;
+}
+
+HRESULT RecordingDevice::EndScene() {
+    Line("EndScene");
+    return D3D_OK;
+}
+
+HRESULT RecordingDevice::Clear(DWORD, const D3DRECT*, DWORD flags, D3DCOLOR color, float z, DWORD) {
+    Line("Clear %u %u %g", flags, color, z);
+    return D3D_OK;
+}
+
 HRESULT RecordingDevice::SetCursorProperties(UINT x, UINT y, IDirect3DSurface8* surface) {
     cursorHotX = x;
     cursorHotY = y;

@@ -123,7 +123,8 @@ public:
     // The record. Every call that creates, sets or draws adds one line:
     // "CreateVertexBuffer 96 8 274 1", "SetStreamSource 0 buffer 32",
     // "SetTexture 0 texture", "SetRenderState 27 1", "SetTransform 256",
-    // "DrawIndexedPrimitive 4 0 8 0 12", ... A creation refused adds " failed".
+    // "DrawIndexedPrimitive 4 0 8 0 12", "Clear <flags> <colour> <z>", ...
+    // A creation refused adds " failed".
     std::vector<std::string> log;
     std::vector<RecordedDraw> draws;
     // Every render state and transform set and every constant written, in order.
@@ -186,6 +187,10 @@ public:
 
     HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
     HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
     HRESULT SetCursorProperties(UINT x, UINT y, IDirect3DSurface8* surface) override;
     void SetCursorPosition(int x, int y, DWORD flags) override;
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
