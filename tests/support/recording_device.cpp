@@ -526,6 +526,7 @@ RecordedDraw& RecordingDevice::Record(D3DPRIMITIVETYPE type, UINT primitives) {
     d.activeStages = 0;
     while (d.activeStages < 8 && d.stageStates[d.activeStages][D3DTSS_COLOROP] != D3DTOP_DISABLE) ++d.activeStages;
     for (auto& s : d.streams) s.clear();
+    d.vertices.clear();
     return d;
 }
 
@@ -560,7 +561,7 @@ HRESULT RecordingDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minInd
     d.first = start;
     d.count = VertexCount(type, count);
     d.minIndex = minIndex;
-    d.vertices = vertices;
+    d.numVertices = vertices;
     if (auto* ib = dynamic_cast<RecordingIndexBuffer*>(d.indexBuffer)) {
         d.indices32 = ib->inner->format == D3DFMT_INDEX32;
         size_t size = d.indices32 ? 4 : 2;
@@ -584,6 +585,7 @@ HRESULT RecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, cons
         const uint8_t* p = static_cast<const uint8_t*>(data);
         d.streams[0].assign(p, p + static_cast<size_t>(d.count) * stride);
     }
+    d.vertices = d.Vertices<ScreenVertex>();
     return D3D_OK;
 }
 
@@ -595,7 +597,7 @@ HRESULT RecordingDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minI
     d.indexed = d.userPointer = true;
     d.count = VertexCount(type, count);
     d.minIndex = minIndex;
-    d.vertices = vertices;
+    d.numVertices = vertices;
     d.indexBuffer = nullptr;
     d.baseVertex = 0;
     d.indices32 = format == D3DFMT_INDEX32;
@@ -610,5 +612,6 @@ HRESULT RecordingDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minI
         const uint8_t* p = static_cast<const uint8_t*>(data);
         d.streams[0].assign(p, p + static_cast<size_t>(minIndex + vertices) * stride);
     }
+    d.vertices = d.Vertices<ScreenVertex>();
     return D3D_OK;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/screen_vertex.h"
 #include "platform/d3dx8.h"
 #include "platform/testing.h"
 
@@ -79,7 +80,7 @@ struct RecordedDraw {
     UINT primitives = 0;       // as the call gave it
     unsigned first = 0;        // first vertex, or first index when indexed
     unsigned count = 0;        // vertices or indices drawn
-    UINT minIndex = 0, vertices = 0;  // indexed: the vertex range the call named
+    UINT minIndex = 0, numVertices = 0;  // indexed: the vertex range the call named
     bool indices32 = false;
     std::vector<uint8_t> indices;  // the `count` indices; empty when not indexed
     // Vertices 0 up to the highest one read, per stream, and their strides.
@@ -102,6 +103,8 @@ struct RecordedDraw {
     D3DMATERIAL8 material = {};
     std::vector<D3DLIGHT8> lights;  // the enabled lights, by index
     size_t call = 0;                // the draw's line in the device's log
+    // The ...UP calls' vertices as screen vertices, when the stride is theirs.
+    std::vector<ScreenVertex> vertices;
 
     // Stream `stream`'s vertices as V (empty when the stride is not V's size).
     template <class V>
