@@ -159,7 +159,10 @@ RecordingTexture::RecordingTexture(RecordingDevice* device, UINT w, UINT h, UINT
 
 RecordingTexture::~RecordingTexture() {
     --live;
-    if (count_) --count_->textures;
+    if (count_) {
+        --count_->textures;
+        count_->textureBytes -= bits.size();
+    }
 }
 
 HRESULT RecordingTexture::QueryInterface(REFIID, void** object) {
@@ -351,9 +354,12 @@ HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWO
     Line("CreateTexture %u %u %u %u %d %d%s", width, height, levels, usage, (int)format, (int)pool,
          refused ? " failed" : "");
     if (refused) return D3DERR_INVALIDCALL;
+    uint64_t bytes = static_cast<uint64_t>(width * BytesPerTexel(format) + 12) * height;
+    if (live_->textureBytes + bytes > textureBudget) return D3DERR_OUTOFVIDEOMEMORY;
     lastTexture = new RecordingTexture(this, width, height, levels, usage, format, pool);
     lastTexture->count_ = live_;
     ++live_->textures;
+    live_->textureBytes += lastTexture->bits.size();
     ++texturesCreated;
     *texture = lastTexture;
     return D3D_OK;

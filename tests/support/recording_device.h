@@ -24,6 +24,7 @@ class RecordingDevice;
 struct RecordingLive {
     int textures = 0;
     int buffers = 0;  // vertex and index buffers
+    uint64_t textureBytes = 0;
 };
 
 // A texture with real memory for level 0. The pitch is wider than a row, as
@@ -164,6 +165,9 @@ public:
     int failShaderAfter = -1;  // >= 0: shader creations after this many fail
     std::vector<D3DFORMAT> refusedFormats;  // CreateTexture refuses these
     std::vector<D3DFORMAT> textureFormats;  // when not empty, the only ones it accepts
+    // Texture memory as a real device has it: the textures' bytes count
+    // against the budget, and a creation past it fails.
+    uint64_t textureBudget = 256ull << 20;
     std::deque<HRESULT> resetResults;       // Reset answers from the queue, then resetDefault
     HRESULT resetDefault = D3D_OK;
     HRESULT cooperativeLevel = D3D_OK;
@@ -184,11 +188,15 @@ public:
     std::vector<DWORD> liveHandles;  // vertex shaders not yet deleted
     int LiveTextures() const { return live_->textures; }
     int LiveBuffers() const { return live_->buffers; }
+    uint64_t LiveTextureBytes() const { return live_->textureBytes; }
 
     // The bytes of a buffer a recording device made.
     static std::vector<BYTE>& Bytes(IUnknown* buffer);
 
     HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
+    UINT GetAvailableTextureMem() override {
+        return LiveTextureBytes() < textureBudget ? static_cast<UINT>(textureBudget - LiveTextureBytes()) : 0;
+    }
     HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
     HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override;
     HRESULT BeginScene() override;
