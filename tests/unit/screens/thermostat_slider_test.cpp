@@ -16,7 +16,7 @@ namespace {
 struct PanelFixture : ::testing::Test {
     TankRecord tank;
     CFishCountPanel panel;
-    UiFakeDevice device;
+    RecordingDevice device;
 
     void SetUp() override {
         for (int k = 0; k < 11; ++k) tank.count[k] = k % 10;
