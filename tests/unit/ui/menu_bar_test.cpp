@@ -208,7 +208,7 @@ TEST_F(MenusBar, AnEntryPoppingInUnderARestingPointerIsHoveredAtOnce) {
 
 TEST_F(MenusBar, DrawsShownEntriesThenPlatesUntextured) {
     RecordingDevice device;
-    Media2dFakeTexture texture(4, 4);
+    RecordingTexture texture(4, 4);
     IDirect3DBaseTexture8* sheet = &texture;
     bar.Init(nullptr, 640, 480, MenuBarSettings);
     bar.Draw(&device, sheet);
