@@ -22,7 +22,7 @@ namespace {
 const float kDeg = 0.0174532924f;
 
 struct Loaded {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     FishTestCaches caches;
     std::unique_ptr<CFishSpecies> group;
 
@@ -75,7 +75,7 @@ TEST(FishLoad, EachSpeciesLoadsItsBodyAndFins) {
 }
 
 TEST(FishLoad, MissingMediaFailsTheLoad) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     FishTestCaches caches;
     for (int s = 0; s < 7; ++s) {
         auto group = FishTestMakeGroup(s);

@@ -275,7 +275,7 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
         {"fish/kr00.msh", 0x112, 1}, {"fish/kr01.msh", 0x112, 1}, {"fish/um00.msh", 0x112, 1},
         {"fish/um01.msh", 0x112, 1}, {"fish/ka01.msh", 0x112, 1}, {"fish/ka00.msh", 0x112, 1},
         {"fish/um.msh", 0x112, 1}, {"fish/ka.msh", 0x112, 1}};
-    Media3dFakeDevice device;
+    RecordingDevice device;
     std::map<std::string, std::pair<DWORD, DWORD>> shape;
     for (const Want& w : want) {
         CMshMesh mesh;
@@ -299,7 +299,7 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
 
 TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
     RecordingDevice texDevice = Media2dDevice();
-    Media3dFakeDevice device;
+    RecordingDevice device;
     CTextureManager textures;
     for (const char* f : {"fh00.fh", "fh01.fh", "fh02.fh", "fh04.fh", "fh06.fh", "fh07.fh", "fh08.fh"}) {
         CFishBody body;
@@ -331,7 +331,7 @@ TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
 }
 
 TEST(SampleData, HullsLoadAsMeshVerticesOfStride32) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     for (const char* f : {"aqua/ground.x", "rock/hli01.x", "rock/hli02.x", "rock/hli03.x", "rock/ali01.x",
                           "rock/ali02.x", "rock/ali03.x"}) {
         CXMesh mesh;
