@@ -9,6 +9,7 @@
 #include "media/sound_set.h"
 #include "tests/support/media2d_fakes.h"
 #include "tests/support/sound_test_files.h"
+#include "tests/support/temp_folder.h"
 
 // A sound set on a mixer-only device with short waves for every clip.
 class UiSoundProbe {
@@ -27,7 +28,7 @@ public:
     bool Load(CSoundSet* other) const;
 
 private:
-    soundtest::ScratchFolder folder_;
+    TempFolder folder_{"sound"};
     CSoundSet set_;
     bool ok_ = false;
 };

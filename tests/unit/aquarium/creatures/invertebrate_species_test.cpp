@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "aquarium/creatures/invertebrate_species.h"
 #include "media/mesh_cache.h"
@@ -15,6 +13,7 @@
 #include "media/vertex_shader_manager.h"
 #include "platform/random.h"
 #include "tests/support/recording_device.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,16 +21,6 @@ namespace {
 std::string InvertDataFolder() {
     std::string folder = KAIROMI_DATA_DIR;
     if (folder.empty() || folder.back() != '/') folder += "/";
-    return folder;
-}
-
-// A fresh empty folder with a "fish" subfolder; the path ends with a slash.
-std::string InvertEmptyDataFolder(const char* name) {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = std::string(base && *base ? base : "/tmp") + "/kairomi_invert_" +
-                         std::to_string((long)getpid()) + "_" + name + "/";
-    mkdir(folder.c_str(), 0700);
-    mkdir((folder + "fish").c_str(), 0700);
     return folder;
 }
 
@@ -142,7 +131,9 @@ TEST_F(InvertLoad, OnlyTheAnemoneNeedsTheShader) {
 }
 
 TEST_F(InvertLoad, MissingMeshesFailTheLoad) {
-    const std::string empty = InvertEmptyDataFolder("missing");
+    TempFolder emptyFolder("invert");
+    emptyFolder.Folder("fish");
+    const std::string empty = emptyFolder.Path();
     CAnemoneSpecies anemones;
     CMoonJellySpecies jellies;
     CSeaSlugSpecies slugs;
@@ -154,7 +145,9 @@ TEST_F(InvertLoad, MissingMeshesFailTheLoad) {
     EXPECT_EQ(meshes.GetCount(), 0u);
 
     // The top shell tries all three of its meshes before it fails.
-    const std::string partial = InvertEmptyDataFolder("partial");
+    TempFolder partialFolder("invert");
+    partialFolder.Folder("fish");
+    const std::string partial = partialFolder.Path();
     for (const char* name : {"ka01.msh", "ka00.msh", "um00.msh"})
         ASSERT_TRUE(CopyFile(InvertDataFolder() + "fish/" + name, partial + "fish/" + name));
     EXPECT_EQ(LoadInto(&shells, partial), 0);
