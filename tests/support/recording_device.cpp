@@ -351,11 +351,12 @@ HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWO
                    std::find(refusedFormats.begin(), refusedFormats.end(), format) != refusedFormats.end() ||
                    (!textureFormats.empty() &&
                     std::find(textureFormats.begin(), textureFormats.end(), format) == textureFormats.end());
-    Line("CreateTexture %u %u %u %u %d %d%s", width, height, levels, usage, (int)format, (int)pool,
-         refused ? " failed" : "");
-    if (refused) return D3DERR_INVALIDCALL;
     uint64_t bytes = static_cast<uint64_t>(width * BytesPerTexel(format) + 12) * height;
-    if (live_->textureBytes + bytes > textureBudget) return D3DERR_OUTOFVIDEOMEMORY;
+    bool full = !refused && live_->textureBytes + bytes > textureBudget;
+    Line("CreateTexture %u %u %u %u %d %d%s", width, height, levels, usage, (int)format, (int)pool,
+         refused || full ? " failed" : "");
+    if (refused) return D3DERR_INVALIDCALL;
+    if (full) return D3DERR_OUTOFVIDEOMEMORY;
     lastTexture = new RecordingTexture(this, width, height, levels, usage, format, pool);
     lastTexture->count_ = live_;
     ++live_->textures;
