@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = FuzzWriteFile("body/input.fh", data, size);
-    D3dx8FakeDevice* device = FuzzDevice();
+    RecordingDevice* device = FuzzDevice();
     CTextureManager textures;
     textures.SetFolder((FuzzFolder() + "body\\").c_str());
     {

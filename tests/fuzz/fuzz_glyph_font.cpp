@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzWriteFile("font/periphery/fid.dat", data, size);
-    D3dx8FakeDevice* device = FuzzDevice();
+    RecordingDevice* device = FuzzDevice();
     CTextureManager textures;
     LoadGlyphFont(device, &textures, (FuzzFolder() + "font/").c_str());
     {

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = FuzzWriteFile("mesh/input.msh", data, size);
-    D3dx8FakeDevice* device = FuzzDevice();
+    RecordingDevice* device = FuzzDevice();
     CTextureManager textures;
     textures.SetFolder((FuzzFolder() + "mesh\\").c_str());
     {

@@ -63,8 +63,8 @@ std::string FuzzWriteFile(const std::string& name, const uint8_t* data, size_t s
     return path;
 }
 
-D3dx8FakeDevice* FuzzDevice() {
-    static D3dx8FakeDevice* device = new D3dx8FakeDevice;  // lives for the run
-    device->log.clear();
+RecordingDevice* FuzzDevice() {
+    static RecordingDevice* device = new RecordingDevice;  // lives for the run
+    device->ClearRecords();
     return device;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/d3dx8_fake_device.h"
+#include "tests/support/recording_device.h"
 
 // The process's own scratch folder (made at the first call, removed at exit),
 // ending in '/'.
@@ -17,5 +17,5 @@ const std::string& FuzzFolder();
 // made) and returns the file's full path.
 std::string FuzzWriteFile(const std::string& name, const uint8_t* data, size_t size);
 
-// One device for the whole run; its call log is emptied on every call.
-D3dx8FakeDevice* FuzzDevice();
+// One device for the whole run; its record is emptied on every call.
+RecordingDevice* FuzzDevice();

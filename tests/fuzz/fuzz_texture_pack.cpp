@@ -27,7 +27,7 @@ std::vector<uint8_t> StoreAsLiterals(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> packed = StoreAsLiterals(data, size);
     FuzzWriteFile("pack/fuzz.dat", packed.data(), packed.size());
-    D3dx8FakeDevice* device = FuzzDevice();
+    RecordingDevice* device = FuzzDevice();
     {
         CTextureManager textures;
         // Folders are given as the program gives them, with backslashes.

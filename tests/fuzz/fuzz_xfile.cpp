@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = FuzzWriteFile("x/input.x", data, size);
-    D3dx8FakeDevice* device = FuzzDevice();
+    RecordingDevice* device = FuzzDevice();
     CTextureManager textures;
     textures.SetFolder((FuzzFolder() + "x\\").c_str());
     {

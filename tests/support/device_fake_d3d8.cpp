@@ -3,34 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-HRESULT FakeD3DDevice8::Reset(D3DPRESENT_PARAMETERS*) {
-    ++resetCalls;
-    if (!resetResults.empty()) {
-        HRESULT hr = resetResults.front();
-        resetResults.pop_front();
-        return hr;
-    }
-    return resetDefault;
-}
-
-HRESULT FakeD3DDevice8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    renderStates.emplace_back(state, value);
-    return D3D_OK;
-}
-
-HRESULT FakeD3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-    if (state == D3DTS_PROJECTION && matrix) {
-        projectionSet = true;
-        projection = *matrix;
-    }
-    return D3D_OK;
-}
-
-HRESULT FakeD3DDevice8::LightEnable(DWORD index, BOOL enable) {
-    if (index == 0) light0Enabled = enable != FALSE;
-    return D3D_OK;
-}
-
 HRESULT FakeDirect3D8::QueryInterface(REFIID, void** object) {
     if (object) *object = nullptr;
     return E_NOINTERFACE;
@@ -105,7 +77,7 @@ HRESULT FakeDirect3D8::CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD behavior, D3DP
         *device = nullptr;
         return hr;
     }
-    lastDevice = new FakeD3DDevice8;
+    lastDevice = new RecordingDevice;
     *device = lastDevice;
     return D3D_OK;
 }

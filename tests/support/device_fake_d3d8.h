@@ -1,7 +1,7 @@
-// A scriptable IDirect3D8 (and a device to go with it) for tests of the
+// A scriptable IDirect3D8 (handing out recording devices) for tests of the
 // device framework: adapters, modes, capabilities, format checks and the
-// results of CreateDevice, Reset and TestCooperativeLevel are set by the test,
-// and every call that matters is counted.
+// results of CreateDevice (and of the device's Reset and TestCooperativeLevel)
+// are set by the test, and every call that matters is counted.
 #pragma once
 
 #include <deque>
@@ -11,6 +11,7 @@
 
 #include "platform/d3d8.h"
 #include "platform/testing.h"
+#include "tests/support/recording_device.h"
 
 struct FakeD3DAdapter {
     std::string description = "Fake Adapter";
@@ -20,25 +21,6 @@ struct FakeD3DAdapter {
     DWORD caps2 = D3DCAPS2_CANRENDERWINDOWED;
     DWORD vertexProcessingCaps = D3DVTXPCAPS_DIRECTIONALLIGHTS;
     bool refAvailable = false;  // CheckDeviceType answers for the REF device
-};
-
-class FakeD3DDevice8 : public PlatformFakeDevice8 {
-public:
-    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
-    HRESULT TestCooperativeLevel() override { return cooperativeLevel; }
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-    HRESULT LightEnable(DWORD index, BOOL enable) override;
-
-    // Reset answers from the queue, then resetDefault.
-    std::deque<HRESULT> resetResults;
-    HRESULT resetDefault = D3D_OK;
-    HRESULT cooperativeLevel = D3D_OK;
-    int resetCalls = 0;
-    std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> renderStates;
-    bool projectionSet = false;
-    D3DMATRIX projection = {};
-    bool light0Enabled = false;
 };
 
 class FakeDirect3D8 : public IDirect3D8 {
@@ -74,7 +56,7 @@ public:
     int createCalls = 0;
     DWORD lastBehavior = 0;
     D3DPRESENT_PARAMETERS lastParameters = {};
-    FakeD3DDevice8* lastDevice = nullptr;  // owned by whoever holds the device
+    RecordingDevice* lastDevice = nullptr;  // owned by whoever holds the device
     ULONG refCount = 1;
 };
 

@@ -1,9 +1,5 @@
 #include "tests/support/sound_test_files.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
 namespace soundtest {
 
 namespace {
@@ -61,28 +57,6 @@ std::vector<int16_t> Ramp(size_t count) {
     std::vector<int16_t> out(count);
     for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(i + 1);
     return out;
-}
-
-ScratchFolder::ScratchFolder() {
-    char name[] = "/tmp/kairomi-sound-XXXXXX";
-    if (mkdtemp(name)) path_ = std::string(name) + "/";
-}
-
-ScratchFolder::~ScratchFolder() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::Write(const std::string& name, const Bytes& bytes) const {
-    const std::string full = path_ + name;
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::FILE* f = std::fopen(full.c_str(), "wb");
-    if (f) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return full;
 }
 
 }  // namespace soundtest

@@ -1,5 +1,5 @@
 // Wave files for the sound tests: RIFF images built chunk by chunk (sizes may
-// lie on purpose) and a scratch folder that is removed afterwards.
+// lie on purpose).
 #pragma once
 
 #include <cstdint>
@@ -22,17 +22,5 @@ Bytes Concat(const std::vector<Bytes>& parts);
 Bytes Samples16(const std::vector<int16_t>& samples);
 // Samples 1, 2, 3 ... count: a sounding buffer's output tells its position.
 std::vector<int16_t> Ramp(size_t count);
-
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    // The folder with a trailing '/'.
-    const std::string& Path() const { return path_; }
-    std::string Write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::string path_;
-};
 
 }  // namespace soundtest

@@ -6,41 +6,6 @@
 #include "device/frame_clock.h"
 #include "platform/testing.h"
 
-HRESULT TitleFakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                            IDirect3DVertexBuffer8** buffer) {
-    if (failVertexBuffers) {
-        if (buffer) *buffer = nullptr;
-        return D3DERR_INVALIDCALL;
-    }
-    return D3dx8FakeDevice::CreateVertexBuffer(length, usage, fvf, pool, buffer);
-}
-
-HRESULT TitleFakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage == 0) texture0 = texture;
-    return D3D_OK;
-}
-
-HRESULT TitleFakeDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
-    if (stream == 0) stream0 = buffer;
-    return D3dx8FakeDevice::SetStreamSource(stream, buffer, stride);
-}
-
-HRESULT TitleFakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
-    TitleDraw draw{false, type, count, {}, texture0, stream0};
-    if (stride == sizeof(ScreenVertex) && type == D3DPT_TRIANGLESTRIP) {
-        const ScreenVertex* v = static_cast<const ScreenVertex*>(data);
-        draw.vertices.assign(v, v + count + 2);
-    }
-    draws.push_back(draw);
-    return D3D_OK;
-}
-
-HRESULT TitleFakeDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start,
-                                              UINT count) {
-    draws.push_back(TitleDraw{true, type, count, {}, texture0, stream0});
-    return D3dx8FakeDevice::DrawIndexedPrimitive(type, minIndex, vertices, start, count);
-}
-
 TitleDirect3D::TitleDirect3D() {
     FakeD3DAdapter adapter;
     adapter.desktop = {2048, 1536, 60, D3DFMT_X8R8G8B8};

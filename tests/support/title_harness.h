@@ -1,6 +1,5 @@
-// Test helpers for the title screen and the start menu: a fake device that
-// records what the 2D screens draw, and a scene context built around any
-// device (fake or real) with the generated interface pack loaded.
+// Test helpers for the title screen and the start menu: a scene context built
+// around any device (recording or real) with the generated interface pack loaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,34 +14,8 @@
 #include "media/screen_vertex.h"
 #include "media/sound_set.h"
 #include "media/texture_manager.h"
-#include "tests/support/d3dx8_fake_device.h"
 #include "tests/support/device_fake_d3d8.h"
-
-// One DrawPrimitiveUP or DrawIndexedPrimitive as the device saw it.
-struct TitleDraw {
-    bool indexed;
-    D3DPRIMITIVETYPE type;
-    UINT count;
-    std::vector<ScreenVertex> vertices;  // DrawPrimitiveUP only
-    IDirect3DBaseTexture8* texture;      // stage 0 at the draw
-    IDirect3DVertexBuffer8* stream;      // stream 0 at the draw
-};
-
-class TitleFakeDevice : public D3dx8FakeDevice {
-public:
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                               IDirect3DVertexBuffer8** buffer) override;
-    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
-    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start,
-                                 UINT count) override;
-
-    bool failVertexBuffers = false;
-    IDirect3DBaseTexture8* texture0 = nullptr;
-    IDirect3DVertexBuffer8* stream0 = nullptr;
-    std::vector<TitleDraw> draws;
-};
+#include "tests/support/recording_device.h"
 
 // An IDirect3D8 with one adapter that hands out the device it was given.
 class TitleDirect3D : public FakeDirect3D8 {
@@ -112,7 +85,7 @@ class UiSoundProbe;  // tests/support/ui_fakes.h
 // go to the screen's points.
 template <class Scene, class Tank, class Point, DWORD Start, class SoundProbe = UiSoundProbe>
 struct TitleSceneFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     SoundProbe sound;
     Tank tank;

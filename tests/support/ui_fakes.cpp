@@ -3,24 +3,6 @@
 #include "media/wave_writer.h"
 #include "platform/dsound_mixer.h"
 
-HRESULT UiFakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    if (stage == 0) boundTexture = texture;
-    return Media2dFakeDevice::SetTexture(stage, texture);
-}
-
-HRESULT UiFakeDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
-    UiDraw d{type, count, {}, boundTexture};
-    size_t n = 0;
-    if (type == D3DPT_TRIANGLESTRIP) n = count + 2;
-    else if (type == D3DPT_TRIANGLELIST) n = 3 * (size_t)count;
-    if (stride == sizeof(ScreenVertex) && data) {
-        const ScreenVertex* v = static_cast<const ScreenVertex*>(data);
-        d.vertices.assign(v, v + n);
-    }
-    draws.push_back(d);
-    return Media2dFakeDevice::DrawPrimitiveUP(type, count, data, stride);
-}
-
 namespace {
 
 const char* const kClipFiles[kSoundClipCount] = {"bgm.wav",       "swin.wav",    "smove.wav", "scoin.wav",

@@ -1,6 +1,5 @@
-// Test helpers for the interface toolkit and the message board: a fake device
-// that records every 2D draw with its vertices and the texture bound at the
-// time, and a sound set whose effects can be asked what was played.
+// Test helpers for the interface toolkit and the message board: a sound set
+// whose effects can be asked what was played.
 #pragma once
 
 #include <string>
@@ -10,23 +9,7 @@
 #include "media/sound_set.h"
 #include "tests/support/media2d_fakes.h"
 #include "tests/support/sound_test_files.h"
-
-struct UiDraw {
-    D3DPRIMITIVETYPE type;
-    UINT primitives;
-    std::vector<ScreenVertex> vertices;
-    IDirect3DBaseTexture8* texture;  // stage 0 at the time of the draw
-};
-
-// Creates textures with real texels (as the 2D media fake does) and records draws.
-class UiFakeDevice : public Media2dFakeDevice {
-public:
-    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) override;
-
-    IDirect3DBaseTexture8* boundTexture = nullptr;
-    std::vector<UiDraw> draws;
-};
+#include "tests/support/temp_folder.h"
 
 // A sound set on a mixer-only device with short waves for every clip.
 class UiSoundProbe {
@@ -45,7 +28,7 @@ public:
     bool Load(CSoundSet* other) const;
 
 private:
-    soundtest::ScratchFolder folder_;
+    TempFolder folder_{"sound"};
     CSoundSet set_;
     bool ok_ = false;
 };

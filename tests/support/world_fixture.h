@@ -15,9 +15,17 @@
 #include "media/vertex_buffer_manager.h"
 #include "platform/d3dx8.h"
 #include "platform/random.h"
-#include "tests/support/world_fake_device.h"
+#include "tests/support/recording_device.h"
+#include "tests/support/temp_folder.h"
 
-inline std::vector<BYTE>& Bytes(IDirect3DVertexBuffer8** handle) { return D3dx8FakeDevice::Bytes(*handle); }
+// KAIROMI_DATA_DIR with a trailing slash, as the program's data folder.
+inline std::string WorldDataFolder() {
+    std::string folder = KAIROMI_DATA_DIR;
+    if (folder.empty() || folder.back() != '/') folder += "/";
+    return folder;
+}
+
+inline std::vector<BYTE>& Bytes(IDirect3DVertexBuffer8** handle) { return RecordingDevice::Bytes(*handle); }
 
 template <typename T>
 T VertexAt(IDirect3DVertexBuffer8** handle, int i) {
@@ -59,7 +67,7 @@ protected:
         ASSERT_EQ(buffers.RestoreAll(&device), 1);
     }
 
-    WorldFakeDevice device;
+    RecordingDevice device;
     std::string data;
     CTextureManager textures;
     CMeshCache meshes;

@@ -23,7 +23,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/gl_fixture.h"
-#include "tests/support/world_fake_device.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 

@@ -179,7 +179,8 @@ TEST(Media2dDraw, FadeOverlayCoversTheScreenWithoutDepthTest) {
 }
 
 TEST(Media2dDraw, ExitOverlayDrawsPanelAndText) {
-    std::string dir = Media2dMakeTempFolder();
+    TempFolder temp("media2d");
+    std::string dir = temp.Path().substr(0, temp.Path().size() - 1);
     ASSERT_FALSE(dir.empty());
     mkdir((dir + "/periphery").c_str(), 0755);
     // "pr.dds": the four text rows white, the rest transparent.
@@ -208,7 +209,6 @@ TEST(Media2dDraw, ExitOverlayDrawsPanelAndText) {
         EXPECT_EQ(d.At(p, 400, 460), 0xFFFFFFFFu);             // last text row
         EXPECT_EQ(d.At(p, 810, 320), panel);                   // right of the text: panel only
     }
-    Media2dRemoveFolder(dir);
 }
 
 TEST(Media2dDraw, GeneratedInterfaceMediaLoad) {

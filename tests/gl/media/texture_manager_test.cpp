@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         device_ = PlatformCreateTestDevice(64, 64, &window_);
         ASSERT_NE(device_, nullptr);
-        dir_ = Media2dMakeTempFolder();
-        ASSERT_FALSE(dir_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        dir_ = temp_.Path().substr(0, temp_.Path().size() - 1);
         // Four 128 x 128 textures of 64 KB each.
         std::vector<Media2dPackEntry> entries;
         for (int i = 0; i < 4; ++i) entries.push_back({"t" + std::to_string(i) + ".tga", imagefiles::SolidTga(128, 128, 0xFF102030)});
@@ -29,10 +29,10 @@ protected:
         PlatformSetTextureBudget(0);
         if (device_) device_->Release();
         PlatformDestroyTestWindow(window_);
-        if (!dir_.empty()) Media2dRemoveFolder(dir_);
     }
     IDirect3DDevice8* device_ = nullptr;
     HWND window_ = nullptr;
+    TempFolder temp_{"media2d"};
     std::string dir_;
     uint64_t before_ = 0;
 };

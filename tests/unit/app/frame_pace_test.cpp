@@ -13,6 +13,7 @@
 #include "platform/win32.h"
 #include "tests/support/app_harness.h"
 #include "tests/support/device_fake_d3d8.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 
 using apptest::MakeApp;
@@ -21,61 +22,29 @@ namespace {
 
 typedef std::vector<std::string> Log;
 
-// A device that writes the calls of a frame into the test's log.
-class LoggingDevice : public FakeD3DDevice8 {
-public:
-    explicit LoggingDevice(Log* log) : log_(log) {}
-    HRESULT BeginScene() override {
-        log_->push_back("begin");
-        return D3D_OK;
-    }
-    HRESULT EndScene() override {
-        log_->push_back("end");
-        return D3D_OK;
-    }
-    HRESULT Clear(DWORD, const D3DRECT*, DWORD flags, D3DCOLOR color, float z, DWORD) override {
-        std::string what = "clear";
-        if (flags & D3DCLEAR_TARGET) what += " target " + std::to_string(color);
-        if (flags & D3DCLEAR_ZBUFFER) what += " depth " + std::to_string(z);
-        log_->push_back(what);
-        return D3D_OK;
-    }
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void*, UINT) override {
-        log_->push_back("draw");
-        return D3D_OK;
-    }
-    HRESULT Present(const RECT* source, const RECT* destination, HWND window, const void* dirty) override {
-        log_->push_back(source || destination || window || dirty ? "present with arguments" : "present");
-        return D3D_OK;
-    }
-
-private:
-    Log* log_;
-};
-
 class LoggingDirect3D : public FakeDirect3D8 {
 public:
-    explicit LoggingDirect3D(Log* log) : log_(log) {}
     HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice8** device) override {
         if (parameters) lastParameters = *parameters;
-        device_ = new LoggingDevice(log_);
+        device_ = new RecordingDevice;
         *device = device_;
         return D3D_OK;
     }
-    LoggingDevice* device_ = nullptr;
+    RecordingDevice* device_ = nullptr;
 
-private:
-    Log* log_;
+    // The calls of a frame, with the scenes' renders between them.
+    Log Frame() const { return device_->Log({"BeginScene", "Clear", "Render", "DrawPrimitiveUP", "EndScene", "Present"}); }
 };
 
+// A scene whose render goes into the device's log, as "Render <name>".
 class LoggingScene : public CScene {
 public:
-    LoggingScene(Log* log, const char* name) : log_(log), name_(name) {}
-    void Render(IDirect3DDevice8*) override { log_->push_back(name_); }
+    LoggingScene(RecordingDevice* device, const char* name) : device_(device), name_(name) {}
+    void Render(IDirect3DDevice8*) override { device_->log.push_back(std::string("Render ") + name_); }
 
 private:
-    Log* log_;
+    RecordingDevice* device_;
     const char* name_;
 };
 
@@ -124,14 +93,13 @@ TEST(AppFrameRules, CountFpsReportsTheLastFullSecond) {
 
 TEST(AppFrameRules, RenderOrderAndTheTankHiddenBehindTheEncyclopedia) {
     auto app = MakeApp();
-    Log log;
     // Entering the encyclopedia hides the tank; any other screen shows it.
     CScene* slot = nullptr;
     app->CreateScene(SceneEncyclopedia, &slot);
     delete slot;
     EXPECT_EQ(app->m_drawTank, 0);
 
-    LoggingDirect3D d3d(&log);
+    LoggingDirect3D d3d;
     FakeD3DAdapter adapter;
     adapter.modes = {FakeMode(640, 480, D3DFMT_R5G6B5)};
     d3d.adapters = {adapter};
@@ -139,38 +107,42 @@ TEST(AppFrameRules, RenderOrderAndTheTankHiddenBehindTheEncyclopedia) {
     app->m_renderDevice.SelectMode(1, DEFAULT_DISPLAY_SIZE);
     ASSERT_EQ(app->m_renderDevice.CreateOrResetDevice(nullptr), 1);
     ASSERT_NE(d3d.device_, nullptr);
-    app->m_tankScene = new LoggingScene(&log, "tank");
-    app->m_currentScene = new LoggingScene(&log, "scene");
-    const std::string clearAll = "clear target " + std::to_string(0xFF000000u) + " depth 1.000000";
-    const std::string clearDepth = "clear depth 1.000000";
+    app->m_tankScene = new LoggingScene(d3d.device_, "tank");
+    app->m_currentScene = new LoggingScene(d3d.device_, "scene");
+    const std::string clearAll =
+        "Clear " + std::to_string(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER) + " " + std::to_string(0xFF000000u) + " 1";
+    const std::string clearDepth = "Clear " + std::to_string(D3DCLEAR_ZBUFFER) + " 0 1";
 
     // Nothing is drawn before the first activation, nor while the device is unusable.
-    log.clear();
+    d3d.device_->ClearRecords();
     app->Render();
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(d3d.Frame().empty());
     app->m_applicationActive = 1;
     d3d.device_->cooperativeLevel = D3DERR_DEVICENOTRESET;
     app->Render();
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(d3d.Frame().empty());
     d3d.device_->cooperativeLevel = D3D_OK;
 
     app->Render();
-    EXPECT_EQ(log, (Log{"begin", clearAll, clearDepth, "scene", "end", "present"}));
+    EXPECT_EQ(d3d.Frame(), (Log{"BeginScene", clearAll, clearDepth, "Render scene", "EndScene", "Present"}));
 
     app->m_drawTank = 1;
-    log.clear();
+    d3d.device_->ClearRecords();
     app->Render();
-    EXPECT_EQ(log, (Log{"begin", clearAll, "tank", clearDepth, "scene", "end", "present"}));
+    EXPECT_EQ(d3d.Frame(), (Log{"BeginScene", clearAll, "Render tank", clearDepth, "Render scene", "EndScene", "Present"}));
 
     // Quitting over the encyclopedia: the tank comes back and the exit
     // overlay (its panel and four text strips) takes the scene's place.
     app->m_drawTank = 0;
     app->m_exitOverlay.texture = app->m_interfaceTextures.GetTexture(d3d.device_, "", 1);
     app->RequestQuit();
-    log.clear();
+    d3d.device_->ClearRecords();
     app->Render();
-    EXPECT_EQ(log, (Log{"begin", clearAll, "tank", clearDepth, "draw", "draw", "draw", "draw", "draw", "end",
-                        "present"}));
+    const std::string draw = "DrawPrimitiveUP";
+    Log frame = d3d.Frame();
+    for (std::string& line : frame) line = line.substr(0, line.compare(0, draw.size(), draw) ? line.size() : draw.size());
+    EXPECT_EQ(frame, (Log{"BeginScene", clearAll, "Render tank", clearDepth, draw, draw, draw, draw, draw, "EndScene",
+                          "Present"}));
     app->Shutdown();
 }
 

@@ -38,7 +38,8 @@ TEST_F(WorldEnvironment, LoadsFailWithoutBuffersOrPictures) {
 
     // A data folder without the pictures (and no packs).
     CTextureManager bare;
-    std::string empty = WorldTempFolder("nopictures");
+    TempFolder emptyFolder("nopictures");
+    std::string empty = emptyFolder.Path();
     EXPECT_EQ(air.Load(&device, empty.c_str(), &bare, &buffers, 1), 0);
     EXPECT_EQ(outlet.Load(&device, empty.c_str(), &bare, &buffers, 1), 0);
     EXPECT_EQ(sprites.Load(&device, empty.c_str(), &bare, &buffers, 1), 0);
@@ -97,8 +98,8 @@ TEST_F(WorldEnvironment, AirStoneBubblesRiseFromTheirStones) {
     device.ClearRecords();
     air.Draw(&device, view);
     ASSERT_EQ((int)device.draws.size(), air.CountAlive());
-    const WorldDrawRecord& d = device.draws[0];
-    EXPECT_TRUE(d.textured);
+    const RecordedDraw& d = device.draws[0];
+    EXPECT_TRUE(d.textured());
     EXPECT_EQ(d.shader, 0x102u);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(d.world.m[r][c], view.m[c][r]);
@@ -167,7 +168,7 @@ TEST_F(WorldEnvironment, OutletBubblesShootDownAndFloatUp) {
     int k = 0;
     for (int i = 0; i < kOutletSlots; ++i) {
         if (!outlet.alive[i]) continue;
-        EXPECT_EQ(device.draws[k].start, (UINT)(4 * outlet.bubbles[i].sizeClass));
+        EXPECT_EQ(device.draws[k].first, (UINT)(4 * outlet.bubbles[i].sizeClass));
         EXPECT_EQ(device.draws[k].world._42, outlet.bubbles[i].position.y);
         ++k;
     }

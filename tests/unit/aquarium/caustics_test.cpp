@@ -42,7 +42,7 @@ TEST_F(WorldEnvironment, CausticPicturesCycleAndTheGroundSlides) {
     ASSERT_GT(caustics.GetVertexCount(), 0);
     for (int i = 0; i < kCausticPictureCount; ++i) EXPECT_NE(*caustics.pictures[i], nullptr) << i;
     // Grey 95 with 30 % of the file's alpha (0xff), in the mesh and in the copy.
-    std::vector<BYTE>& meshBytes = D3dx8FakeDevice::Bytes(ground->GetVertexBuffer());
+    std::vector<BYTE>& meshBytes = RecordingDevice::Bytes(ground->GetVertexBuffer());
     std::vector<float> fileUv;
     for (int i = 0; i < caustics.GetVertexCount(); ++i) {
         DWORD c;
@@ -83,15 +83,15 @@ TEST_F(WorldEnvironment, CausticPicturesCycleAndTheGroundSlides) {
     D3DXMATRIX mirror;
     D3DXMatrixScaling(&mirror, 2, 1, -2);
     EXPECT_TRUE(SameMatrix(device.draws[0].world, mirror));
-    EXPECT_TRUE(device.draws[0].textured);
+    EXPECT_TRUE(device.draws[0].textured());
     EXPECT_EQ(device.draws[1].shader, 0x144u);
-    EXPECT_EQ(device.draws[1].count, 2u);
+    EXPECT_EQ(device.draws[1].primitives, 2u);
 
     // A reset reloads the mesh: recoloured once, the slide back at the file's
     // coordinates, the quad at the new size; the picture runs on.
     LoseAndRestoreDevice();
     caustics.RestoreDevice(&device, 800, 600);
-    std::vector<BYTE>& reloaded = D3dx8FakeDevice::Bytes(ground->GetVertexBuffer());
+    std::vector<BYTE>& reloaded = RecordingDevice::Bytes(ground->GetVertexBuffer());
     DWORD c;
     std::memcpy(&c, reloaded.data() + 24, 4);
     EXPECT_EQ(c, 0x4c5f5f5fu);
@@ -105,7 +105,8 @@ TEST_F(WorldEnvironment, CausticPicturesCycleAndTheGroundSlides) {
 // ground.msh must be position, normal, colour, uv with a 36-byte stride;
 // missing caustic pictures are tolerated.
 TEST_F(WorldEnvironment, CausticGroundLayoutIsChecked) {
-    std::string folder = WorldTempFolder("caustics");
+    TempFolder temp("caustics");
+    std::string folder = temp.Path();
     std::string aqua = folder + "aqua/";
     mkdir(aqua.c_str(), 0700);
 
@@ -152,7 +153,7 @@ TEST_F(WorldEnvironment, CausticGroundLayoutIsChecked) {
         device.ClearRecords();
         caustics.DrawGround(&device);
         ASSERT_EQ(device.draws.size(), 1u);
-        EXPECT_FALSE(device.draws[0].textured);
+        EXPECT_FALSE(device.draws[0].textured());
         cache.FreeAll();
     }
     bare.FreeAll();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "aquarium/collision_mesh.h"
-#include "tests/support/world_fake_device.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
@@ -57,11 +57,12 @@ std::string BoxXFile(bool withNormalsAndUvs) {
 class WorldCollision : public ::testing::Test {
 protected:
     void BuildBox(CCollisionMesh* mesh, bool full) {
-        std::string path = WorldTempFolder("collision") + (full ? "box_full.x" : "box_plain.x");
-        ASSERT_TRUE(WorldWriteFile(path, BoxXFile(full)));
+        std::string path = temp.Write(full ? "box_full.x" : "box_plain.x", BoxXFile(full));
+        ASSERT_FALSE(path.empty());
         ASSERT_EQ(mesh->Build(&device, path.c_str()), 1);
     }
-    WorldFakeDevice device;
+    RecordingDevice device;
+    TempFolder temp{"collision"};
 };
 
 // One up-facing triangle in the y = 0 plane: a (0, 0, 0), b (0, 0, 1), c (1, 0, 0).
@@ -250,16 +251,16 @@ TEST_F(WorldCollision, BoxSphereQueriesReportTheLastTouchingFace) {
 
 TEST_F(WorldCollision, BadInputFailsCleanly) {
     CCollisionMesh mesh;
-    std::string folder = WorldTempFolder("collision");
+    std::string folder = temp.Path();
     EXPECT_EQ(mesh.Build(&device, (folder + "missing.x").c_str()), 0);
     EXPECT_EQ(mesh.Build(&device, nullptr), 0);
-    ASSERT_TRUE(WorldWriteFile(folder + "cut.x", BoxXFile(false).substr(0, 120)));
+    ASSERT_FALSE(temp.Write("cut.x", BoxXFile(false).substr(0, 120)).empty());
     EXPECT_EQ(mesh.Build(&device, (folder + "cut.x").c_str()), 0);
     EXPECT_EQ(mesh.GetFaceCount(), 0);
     // An index past the vertex count keeps nothing, from a file or not.
     std::string forged = BoxXFile(false);
     forged.replace(forged.find(" 3;3,6,2;"), 9, " 3;3,6,8;");
-    ASSERT_TRUE(WorldWriteFile(folder + "forged.x", forged));
+    ASSERT_FALSE(temp.Write("forged.x", forged).empty());
     EXPECT_EQ(mesh.Build(&device, (folder + "forged.x").c_str()), 0);
     const D3DXVECTOR3 p[3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
     const WORD bad[3] = {0, 1, 3};

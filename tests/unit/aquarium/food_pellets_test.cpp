@@ -62,11 +62,11 @@ TEST_F(WorldEnvironment, FoodSinksFadesAndDropsOnlyWhenIdle) {
         const FoodPelletRecord& p = food.pellets[i];
         if (!p.alive) continue;
         EXPECT_LT(p.position.y, y[i]);
-        const WorldDrawRecord& d = device.draws[k++];
+        const RecordedDraw& d = device.draws[k++];
         EXPECT_FLOAT_EQ(d.material.Diffuse.a, 510.0f / 511.0f);
         EXPECT_FLOAT_EQ(d.material.Ambient.r, 510.0f / 511.0f);
         EXPECT_EQ(d.material.Specular.r, 0.0f);
-        EXPECT_EQ(d.start, (UINT)p.firstVertex);
+        EXPECT_EQ(d.first, (UINT)p.firstVertex);
         EXPECT_EQ(d.world._41, p.position.x);
         EXPECT_EQ(d.world._42, p.position.y);
         EXPECT_FLOAT_EQ(d.world._22, tilt._22);
@@ -105,7 +105,8 @@ TEST_F(WorldEnvironment, LoadsFailWithoutBuffersOrPictures) {
 
     // A data folder without the pictures (and no packs).
     CTextureManager bare;
-    std::string empty = WorldTempFolder("nopictures");
+    TempFolder emptyFolder("nopictures");
+    std::string empty = emptyFolder.Path();
     EXPECT_EQ(food.Load(&device, empty.c_str(), &bare, &buffers), 0);
     bare.FreeAll();
 }

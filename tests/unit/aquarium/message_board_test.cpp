@@ -11,6 +11,7 @@
 #include "aquarium/message_board.h"
 #include "aquarium/message_texts.h"
 #include "device/frame_clock.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 
 namespace {
@@ -327,7 +328,7 @@ TEST_F(Board, AClickInsideTheWindowDismissesTheMessageWithTheWindowSound) {
     EXPECT_EQ(board.OnClick(300, 240, sound.set()), 0);
     EXPECT_EQ(sound.Take(), "");
     EXPECT_EQ(board.GetCurrent(), &board.algaeMessage);
-    UiFakeDevice device;
+    RecordingDevice device;
     board.Render(&device, nullptr);
     EXPECT_TRUE(device.draws.empty());
 
@@ -343,7 +344,7 @@ TEST_F(Board, AClickInsideTheWindowDismissesTheMessageWithTheWindowSound) {
 }
 
 TEST_F(Board, TheWindowFadesInAndTheTextComesOnceItStands) {
-    UiFakeDevice device;
+    RecordingDevice device;
     IDirect3DTexture8* sheet = reinterpret_cast<IDirect3DTexture8*>(&device);  // only compared
     board.Render(&device, sheet);
     EXPECT_TRUE(device.draws.empty());
@@ -354,9 +355,9 @@ TEST_F(Board, TheWindowFadesInAndTheTextComesOnceItStands) {
     EXPECT_EQ(board.window.vertices[0].diffuse >> 24, 0u);
     board.Render(&device, sheet);
     ASSERT_EQ(device.draws.size(), 6u);  // window, four edges, icon; no text yet
-    EXPECT_EQ(device.draws[0].texture, nullptr);
-    EXPECT_EQ(device.draws[4].texture, nullptr);
-    EXPECT_EQ(device.draws[5].texture, static_cast<IDirect3DBaseTexture8*>(sheet));
+    EXPECT_EQ(device.draws[0].textures[0], nullptr);
+    EXPECT_EQ(device.draws[4].textures[0], nullptr);
+    EXPECT_EQ(device.draws[5].textures[0], static_cast<IDirect3DBaseTexture8*>(sheet));
     EXPECT_NEAR(device.draws[5].vertices[0].u, 448 / 511.0f, 1e-6);
     EXPECT_NEAR(device.draws[5].vertices[0].v, 122 / 511.0f, 1e-6);
 

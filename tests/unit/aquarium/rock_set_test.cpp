@@ -66,7 +66,8 @@ TEST_F(WorldEnvironment, RockPlacementAndDraw) {
 
 TEST_F(WorldEnvironment, RockSetFailsWithoutItsModels) {
     CRockSet rocks;
-    std::string empty = WorldTempFolder("norocks");
+    TempFolder emptyFolder("norocks");
+    std::string empty = emptyFolder.Path();
     EXPECT_EQ(rocks.Load(&device, empty.c_str(), &meshes, &textures), 0);
     EXPECT_EQ(rocks.Load(&device, std::string(300, 'x').c_str(), &meshes, &textures), 0);
 }

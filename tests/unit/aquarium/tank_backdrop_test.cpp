@@ -57,9 +57,9 @@ TEST_F(WorldEnvironment, BackgroundQuadColoursAndRestore) {
     device.ClearRecords();
     bg.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_FALSE(device.draws[0].textured);
+    EXPECT_FALSE(device.draws[0].textured());
     EXPECT_EQ(device.draws[0].shader, 0x152u);
-    EXPECT_EQ(device.draws[0].count, 2u);
+    EXPECT_EQ(device.draws[0].primitives, 2u);
 
     // After a reset: 2.0 wide, colours by the stored index.
     LoseAndRestoreDevice();
@@ -73,7 +73,7 @@ TEST_F(WorldEnvironment, BackgroundQuadColoursAndRestore) {
     device.ClearRecords();
     bg.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_TRUE(device.draws[0].textured);
+    EXPECT_TRUE(device.draws[0].textured());
 }
 
 TEST_F(WorldEnvironment, OverlaysFollowSizeAndLevels) {
@@ -166,7 +166,8 @@ TEST_F(WorldEnvironment, LoadsFailWithoutBuffersOrPictures) {
 
     // A data folder without the pictures (and no packs).
     CTextureManager bare;
-    std::string empty = WorldTempFolder("nopictures");
+    TempFolder emptyFolder("nopictures");
+    std::string empty = emptyFolder.Path();
     EXPECT_EQ(bg.Load(&device, empty.c_str(), 640, 480, &bare, &buffers, 0), 0);
     EXPECT_EQ(algae.Load(&device, empty.c_str(), &bare, &buffers, 0), 0);
     bare.FreeAll();

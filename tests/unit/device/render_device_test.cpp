@@ -231,16 +231,16 @@ TEST(DeviceRenderDevice, CreateSetsParametersStatesAndProjection) {
     EXPECT_FLOAT_EQ(bw, 800.0f);
     EXPECT_FLOAT_EQ(bh, 600.0f);
 
-    FakeD3DDevice8* dev = d3d.lastDevice;
+    RecordingDevice* dev = d3d.lastDevice;
     ASSERT_EQ(rd.GetDevice(), dev);
-    EXPECT_TRUE(dev->light0Enabled);
-    ASSERT_TRUE(dev->projectionSet);
+    EXPECT_TRUE(dev->lightEnabled[0]);
+    ASSERT_FALSE(dev->Transforms(D3DTS_PROJECTION).empty());
     // fov pi/4, aspect 4:3: yscale = 1 / tan(pi/8), xscale = yscale / aspect.
-    EXPECT_NEAR(dev->projection._22, 2.4142135f, 1e-4);
-    EXPECT_NEAR(dev->projection._11, 2.4142135f * 0.75f, 1e-4);
+    EXPECT_NEAR(dev->state.projection._22, 2.4142135f, 1e-4);
+    EXPECT_NEAR(dev->state.projection._11, 2.4142135f * 0.75f, 1e-4);
     auto stateOf = [&](D3DRENDERSTATETYPE s) -> long {
         long v = -1;
-        for (auto& p : dev->renderStates)
+        for (auto& p : dev->renderStatesSet)
             if (p.first == s) v = (long)p.second;
         return v;
     };
@@ -291,7 +291,7 @@ TEST(DeviceRenderDevice, LostDeviceRetriesAreBounded) {
 
     // An existing device is only reset, and only again once it says it can be.
     ASSERT_EQ(rd.CreateOrResetDevice(nullptr), 1);
-    FakeD3DDevice8* dev = d3d.lastDevice;
+    RecordingDevice* dev = d3d.lastDevice;
     d3d.createCalls = 0;
     dev->resetDefault = D3DERR_DEVICELOST;
     dev->cooperativeLevel = D3DERR_DEVICENOTRESET;

@@ -52,12 +52,12 @@ std::vector<BYTE> Bytes(const FhFileDesc& d) {
 
 class FishBodyTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(device.liveBuffers, 0); }
+    void TearDown() override { EXPECT_EQ(device.LiveBuffers(), 0); }
     CFishBody* LoadBody(CFishBody* body, const FhFileDesc& d, const char* name = "body.fh") {
         std::string path = Media3dWriteTemp(name, Bytes(d));
         return body->Load(&device, path.c_str(), nullptr) ? body : nullptr;
     }
-    Media3dFakeDevice device;
+    RecordingDevice device;
 };
 
 TEST_F(FishBodyTest, WriterAndLoaderAgree) {
@@ -72,7 +72,7 @@ TEST_F(FishBodyTest, WriterAndLoaderAgree) {
     EXPECT_EQ(body.GetIndexCount(), 6u);
     ASSERT_EQ(body.GetBoneCount(), 3u);
     EXPECT_EQ(0, std::memcmp(body.GetReferenceVertices(), d.vertices.data(), 6 * sizeof(MeshVertex)));
-    const std::vector<BYTE>& ib = Media3dFakeDevice::Bytes(body.GetIndexBuffer());
+    const std::vector<BYTE>& ib = RecordingDevice::Bytes(body.GetIndexBuffer());
     ASSERT_EQ(ib.size(), 12u);
     EXPECT_EQ(0, std::memcmp(ib.data(), bytes.data() + layout.indices, 12));
     for (DWORD b = 0; b < 3; ++b) {
@@ -98,7 +98,7 @@ TEST_F(FishBodyTest, WriterAndLoaderAgree) {
         "CreateVertexBuffer 192 8 274 1", "SetMaterial 1.000", "SetTexture 0 null", "SetVertexShader 274",
         "SetIndices buffer 0", "SetStreamSource 0 buffer 32", "DrawIndexedPrimitive 5 0 6 0 4",
     };
-    EXPECT_EQ(device.log, expected);
+    EXPECT_EQ(Media3dCalls(device), expected);
     buffer->Delete();
 }
 
@@ -192,7 +192,7 @@ TEST_F(FishBodyTest, ReferencePoseReproducesTheBody) {
         for (int e = 0; e < 16; ++e) EXPECT_NEAR(attach[p].m[e / 4][e % 4], t.m[e / 4][e % 4], 1e-6f) << p;
     }
     // The upload holds what the copy holds.
-    EXPECT_EQ(0, std::memcmp(Media3dFakeDevice::Bytes(buffer->GetBuffer()).data(), buffer->GetVertices(), 192));
+    EXPECT_EQ(0, std::memcmp(RecordingDevice::Bytes(buffer->GetBuffer()).data(), buffer->GetVertices(), 192));
     buffer->Delete();
 }
 
@@ -276,10 +276,10 @@ TEST_F(FishBodyTest, CacheBuffersAndDeviceReset) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(cache.RegisterBuffer(a), 1);
     EXPECT_EQ(cache.RegisterBuffer(b), 1);
-    EXPECT_EQ(device.liveBuffers, 4);  // two index buffers, two vertex buffers
+    EXPECT_EQ(device.LiveBuffers(), 4);  // two index buffers, two vertex buffers
 
     cache.ReleaseDeviceObjects();
-    EXPECT_EQ(device.liveBuffers, 0);
+    EXPECT_EQ(device.LiveBuffers(), 0);
     EXPECT_EQ(body->GetIndexBuffer(), nullptr);
     device.ClearRecords();
     body->Bind(&device);
@@ -287,10 +287,10 @@ TEST_F(FishBodyTest, CacheBuffersAndDeviceReset) {
     EXPECT_EQ(device.Count("DrawIndexedPrimitive"), 0);
 
     ASSERT_EQ(cache.RestoreDeviceObjects(&device, nullptr), 1);
-    EXPECT_EQ(device.liveBuffers, 4);
+    EXPECT_EQ(device.LiveBuffers(), 4);
     EXPECT_NE(body->GetIndexBuffer(), nullptr);
     // The restored buffer holds the last pose at once.
-    EXPECT_EQ(0, std::memcmp(Media3dFakeDevice::Bytes(a->GetBuffer()).data(), a->GetVertices(), 192));
+    EXPECT_EQ(0, std::memcmp(RecordingDevice::Bytes(a->GetBuffer()).data(), a->GetVertices(), 192));
     device.ClearRecords();
     body->Bind(&device);
     a->Draw(&device);
@@ -313,11 +313,11 @@ TEST_F(FishBodyTest, CacheBuffersAndDeviceReset) {
 TEST_F(FishBodyTest, FailedCreationsLeaveNothing) {
     std::string path = Media3dWriteTemp("fail.fh", Bytes(Media3dFishBody(2)));
     {
-        Media3dFakeDevice failing;
+        RecordingDevice failing;
         failing.failBufferAfter = 0;
         CFishBody body;
         EXPECT_EQ(body.Load(&failing, path.c_str(), nullptr), 0);
-        EXPECT_EQ(failing.liveBuffers, 0);
+        EXPECT_EQ(failing.LiveBuffers(), 0);
     }
     CFishBody body;
     ASSERT_EQ(body.Load(&device, path.c_str(), nullptr), 1);

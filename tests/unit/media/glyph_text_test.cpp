@@ -17,15 +17,14 @@ namespace {
 class GlyphFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = Media2dMakeTempFolder();
-        ASSERT_FALSE(dir_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        dir_ = temp_.Path().substr(0, temp_.Path().size() - 1);
         mkdir((dir_ + "/periphery").c_str(), 0755);
         data_ = dir_ + "\\";
     }
     void TearDown() override {
         ReleaseGlyphFont();
         g_glyphAtlas = &g_emptyTexture;
-        Media2dRemoveFolder(dir_);
     }
     std::string Periphery(const char* name) const { return dir_ + "/periphery/" + name; }
     static std::vector<BYTE> Codes(const std::vector<WORD>& codes) {
@@ -33,7 +32,8 @@ protected:
         for (WORD c : codes) b.insert(b.end(), {(BYTE)c, (BYTE)(c >> 8), 0, 0});
         return b;
     }
-    Media2dFakeDevice device_;
+    RecordingDevice device_ = Media2dDevice();
+    TempFolder temp_{"media2d"};
     std::string dir_, data_;
 };
 
@@ -106,9 +106,9 @@ TEST_F(GlyphFixture, BuildLaysOutCellsAndStopsAtTheRoom) {
     text.Build(640, 480, at, one, 1, 0xFFFFFFFF, 1.0f);
     EXPECT_EQ(text.GetGlyphCount(), 300);
     text.Draw(&device_);
-    ASSERT_EQ(device_.log.size(), 3u);
-    EXPECT_EQ(device_.log[1], "SetVertexShader 324");
-    EXPECT_EQ(device_.log[2], "DrawPrimitiveUP " + std::to_string((int)D3DPT_TRIANGLELIST) + " 600 28");
+    ASSERT_EQ(Media2dCalls(device_).size(), 3u);
+    EXPECT_EQ(Media2dCalls(device_)[1], "SetVertexShader 324");
+    EXPECT_EQ(Media2dCalls(device_)[2], "DrawPrimitiveUP " + std::to_string((int)D3DPT_TRIANGLELIST) + " 600 28");
 
     CGlyphText shared;
     EXPECT_EQ(shared.GetRoom(), 256);
@@ -164,17 +164,17 @@ TEST_F(GlyphFixture, CursorQuadSitsAroundTheHotSpot) {
         EXPECT_FLOAT_EQ(cursor.vertices[3].y, 81);
         EXPECT_FLOAT_EQ(cursor.vertices[3].u, 1.0f);
         cursor.ReleaseSurface();
-        EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 0);
+        EXPECT_EQ(RecordingTexture::liveSurfaces, 0);
         EXPECT_EQ(cursor.Restore(&device_, 1), 1);
-        EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 1);
+        EXPECT_EQ(RecordingTexture::liveSurfaces, 1);
     }
-    EXPECT_EQ(Media2dFakeTexture::liveSurfaces, 0);
+    EXPECT_EQ(RecordingTexture::liveSurfaces, 0);
 }
 
 TEST_F(GlyphFixture, ExitOverlayLayoutAndDrawOrder) {
     CExitOverlay overlay;
     overlay.Draw(&device_);
-    EXPECT_TRUE(device_.log.empty());  // never loaded
+    EXPECT_TRUE(Media2dCalls(device_).empty());  // never loaded
 
     CTextureManager m;
     EXPECT_EQ(overlay.Load(&device_, 1024, 768, data_.c_str(), nullptr, &m), 1);
@@ -198,7 +198,7 @@ TEST_F(GlyphFixture, ExitOverlayLayoutAndDrawOrder) {
     std::vector<std::string> expected = {"SetVertexShader 324", "SetTexture 0 null", "DrawPrimitiveUP 5 2 28",
                                          "SetTexture 0 null"};  // "pr.dds" is missing here
     for (int i = 0; i < 4; ++i) expected.push_back("DrawPrimitiveUP 5 2 28");
-    EXPECT_EQ(device_.log, expected);
+    EXPECT_EQ(Media2dCalls(device_), expected);
 }
 
 }  // namespace

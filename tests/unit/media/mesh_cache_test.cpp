@@ -13,7 +13,7 @@
 namespace {
 
 TEST(VertexBufferManager, HandlesSurviveReleaseAndRestore) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     {
         CVertexBufferManager manager;
         IDirect3DVertexBuffer8** a = manager.Create(&device, 96, D3DUSAGE_WRITEONLY, 0x112, D3DPOOL_MANAGED);
@@ -24,14 +24,14 @@ TEST(VertexBufferManager, HandlesSurviveReleaseAndRestore) {
         manager.ReleaseAll();
         EXPECT_EQ(*a, nullptr);
         EXPECT_EQ(*b, nullptr);
-        EXPECT_EQ(device.liveBuffers, 0);
+        EXPECT_EQ(device.LiveBuffers(), 0);
 
         device.ClearRecords();
         ASSERT_EQ(manager.RestoreAll(&device), 1);
         ASSERT_TRUE(*a && *b);
         // Newest first, each with its own parameters.
         std::vector<std::string> expected = {"CreateVertexBuffer 72 8 338 1", "CreateVertexBuffer 96 8 274 1"};
-        EXPECT_EQ(device.log, expected);
+        EXPECT_EQ(Media3dCalls(device), expected);
         D3DVERTEXBUFFER_DESC desc;
         (*a)->GetDesc(&desc);
         EXPECT_EQ(desc.Size, 96u);
@@ -52,20 +52,20 @@ TEST(VertexBufferManager, HandlesSurviveReleaseAndRestore) {
         IDirect3DVertexBuffer8* stranger = nullptr;
         device.CreateVertexBuffer(8, 0, 0x2, D3DPOOL_MANAGED, &stranger);
         manager.Remove(stranger);
-        EXPECT_EQ(device.liveBuffers, 3);
+        EXPECT_EQ(device.LiveBuffers(), 3);
         stranger->Release();
         manager.Remove(*b);
-        EXPECT_EQ(device.liveBuffers, 1);
+        EXPECT_EQ(device.LiveBuffers(), 1);
         manager.ReleaseAll();
         ASSERT_EQ(manager.RestoreAll(&device), 1);
-        EXPECT_EQ(device.liveBuffers, 1);
+        EXPECT_EQ(device.LiveBuffers(), 1);
         EXPECT_NE(*a, nullptr);
     }
-    EXPECT_EQ(device.liveBuffers, 0);
+    EXPECT_EQ(device.LiveBuffers(), 0);
 }
 
 TEST(VertexBufferManager, FailedCreationsShareTheEmptyHandle) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     device.failBufferAfter = 0;
     CVertexBufferManager manager;
     IDirect3DVertexBuffer8** a = manager.Create(&device, 96, D3DUSAGE_WRITEONLY, 0x112, D3DPOOL_MANAGED);
@@ -78,7 +78,7 @@ TEST(VertexBufferManager, FailedCreationsShareTheEmptyHandle) {
     device.failBufferAfter = -1;
     device.ClearRecords();
     EXPECT_EQ(manager.RestoreAll(&device), 1);
-    EXPECT_TRUE(device.log.empty());
+    EXPECT_TRUE(Media3dCalls(device).empty());
     manager.FreeAll();
     manager.FreeAll();
 }
@@ -86,7 +86,7 @@ TEST(VertexBufferManager, FailedCreationsShareTheEmptyHandle) {
 constexpr DWORD kSoftware = D3DUSAGE_SOFTWAREPROCESSING;
 
 TEST(VertexShaderManager, OneShaderPerName) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     CVertexShaderManager shaders;
     DWORD* first = nullptr;
     for (int species = 0; species < 4; ++species) {
@@ -99,9 +99,9 @@ TEST(VertexShaderManager, OneShaderPerName) {
     EXPECT_EQ(device.shadersCreated, 1);
     EXPECT_NE(*first, 0u);
     // Created with software processing switched on around it, then off.
-    std::vector<std::string> expected = {"SoftwareProcessing 1", "CreateVertexShader 16 sw=1",
-                                         "SoftwareProcessing 0"};
-    EXPECT_EQ(device.log, expected);
+    std::vector<std::string> expected = {"SetRenderState " + std::to_string((int)D3DRS_SOFTWAREVERTEXPROCESSING) + " 1", "CreateVertexShader 16 sw=1",
+                                         "SetRenderState " + std::to_string((int)D3DRS_SOFTWAREVERTEXPROCESSING) + " 0"};
+    EXPECT_EQ(Media3dCalls(device), expected);
     // Names are compared exactly.
     DWORD* other = shaders.CreateFromText(&device, "MORPH_VSH", g_morphShaderText, MORPH_SHADER_TEXT_LENGTH,
                                           g_morphShaderDeclaration, MORPH_SHADER_DECLARATION_SIZE, 0);
@@ -112,19 +112,19 @@ TEST(VertexShaderManager, OneShaderPerName) {
 }
 
 TEST(VertexShaderManager, FailuresGiveTheEmptyShaderAndSwitchSoftwareOff) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     CVertexShaderManager shaders;
     const char bad[] = "vs.1.0\nfrobnicate r0, v0";
     DWORD* slot = shaders.CreateFromText(&device, "bad", bad, sizeof(bad), g_morphShaderDeclaration,
                                          MORPH_SHADER_DECLARATION_SIZE, kSoftware);
     EXPECT_EQ(slot, &g_emptyShader);
-    EXPECT_EQ(device.softwareProcessing, 0u);
+    EXPECT_EQ(device.state.renderStates[D3DRS_SOFTWAREVERTEXPROCESSING], 0u);
 
     device.failShaderAfter = 0;
     slot = shaders.CreateFromText(&device, g_morphShaderName, g_morphShaderText, MORPH_SHADER_TEXT_LENGTH,
                                   g_morphShaderDeclaration, MORPH_SHADER_DECLARATION_SIZE, kSoftware);
     EXPECT_EQ(slot, &g_emptyShader);
-    EXPECT_EQ(device.softwareProcessing, 0u);
+    EXPECT_EQ(device.state.renderStates[D3DRS_SOFTWAREVERTEXPROCESSING], 0u);
     EXPECT_EQ(g_emptyShader, 0u);
     EXPECT_EQ(shaders.CreateFromText(&device, "empty", "", 0, g_morphShaderDeclaration, 36, 0), &g_emptyShader);
     EXPECT_EQ(shaders.CreateFromText(nullptr, "x", g_morphShaderText, MORPH_SHADER_TEXT_LENGTH,
@@ -139,7 +139,7 @@ TEST(VertexShaderManager, FailuresGiveTheEmptyShaderAndSwitchSoftwareOff) {
 }
 
 TEST(VertexShaderManager, DeleteAndRecreateKeepTheSlot) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     CVertexShaderManager shaders;
     DWORD* a = shaders.CreateFromText(&device, "a", g_morphShaderText, MORPH_SHADER_TEXT_LENGTH,
                                       g_morphShaderDeclaration, MORPH_SHADER_DECLARATION_SIZE, kSoftware);
@@ -161,7 +161,7 @@ TEST(VertexShaderManager, DeleteAndRecreateKeepTheSlot) {
     EXPECT_EQ(shaders.RecreateAll(&device), 0);
     EXPECT_EQ(*a, 0u);
     EXPECT_EQ(*b, 0u);
-    EXPECT_EQ(device.softwareProcessing, 0u);
+    EXPECT_EQ(device.state.renderStates[D3DRS_SOFTWAREVERTEXPROCESSING], 0u);
 
     CMorphMesh morph;
     morph.Init(&device, nullptr, nullptr, a);
@@ -177,7 +177,7 @@ TEST(VertexShaderManager, DeleteAndRecreateKeepTheSlot) {
 }
 
 TEST(MorphMesh, DrawCalls) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     Media3dWriteTemp("keyA.msh", [] {
         std::vector<BYTE> b;
         BuildMshFile(Media3dQuadMesh(2), &b);
@@ -215,22 +215,22 @@ TEST(MorphMesh, DrawCalls) {
         "SetIndices buffer 0",            "DrawIndexedPrimitive 5 0 4 0 2",
         "SetStreamSource 1 null 0",
     };
-    EXPECT_EQ(device.log, expected);
-    EXPECT_FLOAT_EQ(device.constants[2][0], 0.75f);
-    EXPECT_FLOAT_EQ(device.constants[2][1], 0.25f);
-    EXPECT_FLOAT_EQ(device.constants[1][0], 1.0f);
+    EXPECT_EQ(Media3dCalls(device), expected);
+    EXPECT_FLOAT_EQ(device.state.constants[8], 0.75f);
+    EXPECT_FLOAT_EQ(device.state.constants[9], 0.25f);
+    EXPECT_FLOAT_EQ(device.state.constants[4], 1.0f);
     // c4..c7 are the rows of the transposed world x view x projection: the
     // translation (1, 2, 8) scaled by 2 in x ends in column 3.
-    EXPECT_FLOAT_EQ(device.constants[4][0], 2.0f);
-    EXPECT_FLOAT_EQ(device.constants[4][3], 2.0f);
-    EXPECT_FLOAT_EQ(device.constants[5][3], 2.0f);
-    EXPECT_FLOAT_EQ(device.constants[6][3], 8.0f);
-    EXPECT_FLOAT_EQ(device.constants[7][3], 1.0f);
-    EXPECT_FLOAT_EQ(device.constants[11][3], 1.0f);
-    EXPECT_FLOAT_EQ(device.constants[10][3], 8.0f);
-    EXPECT_FLOAT_EQ(device.constants[8][3], 1.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[16], 2.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[19], 2.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[23], 2.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[27], 8.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[31], 1.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[47], 1.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[43], 8.0f);
+    EXPECT_FLOAT_EQ(device.state.constants[35], 1.0f);
     cache.FreeAll();
-    EXPECT_EQ(device.liveBuffers, 0);
+    EXPECT_EQ(device.LiveBuffers(), 0);
 }
 
 TEST(MorphMesh, ShaderText) {

@@ -39,8 +39,8 @@ constexpr size_t kSubsetCount = 144, kSubset0 = 148, kN0 = 252, kIdx0 = 256, kSu
 
 class MshTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(device.liveBuffers, 0); }
-    Media3dFakeDevice device;
+    void TearDown() override { EXPECT_EQ(device.LiveBuffers(), 0); }
+    RecordingDevice device;
 };
 
 TEST_F(MshTest, WriterAndLoaderAgree) {
@@ -54,7 +54,7 @@ TEST_F(MshTest, WriterAndLoaderAgree) {
     EXPECT_EQ(mesh.GetHeader().fvf, 0x112u);
     EXPECT_EQ(mesh.GetHeader().stride, 32u);
     EXPECT_EQ(mesh.GetSubsetCount(), 2u);
-    const std::vector<BYTE>& vb = Media3dFakeDevice::Bytes(mesh.GetVertexBuffer());
+    const std::vector<BYTE>& vb = RecordingDevice::Bytes(mesh.GetVertexBuffer());
     ASSERT_EQ(vb.size(), 128u);
     EXPECT_EQ(0, std::memcmp(vb.data(), bytes.data() + 16, 128));
     for (DWORD s = 0; s < 2; ++s) {
@@ -64,7 +64,7 @@ TEST_F(MshTest, WriterAndLoaderAgree) {
         EXPECT_STREQ(rec->textureName, "sand.dds");
         EXPECT_EQ(rec->texture, nullptr);  // no texture manager given
         EXPECT_EQ(rec->indexCount, 4u);
-        const std::vector<BYTE>& ib = Media3dFakeDevice::Bytes(rec->indexBuffer);
+        const std::vector<BYTE>& ib = RecordingDevice::Bytes(rec->indexBuffer);
         ASSERT_EQ(ib.size(), 8u);
         EXPECT_EQ(0, std::memcmp(ib.data(), bytes.data() + kIdx0, 8));
     }
@@ -174,7 +174,7 @@ TEST_F(MshTest, DrawTrace) {
         "SetTexture 0 null",           "SetMaterial 0.200",           "SetIndices buffer 0",
         "DrawIndexedPrimitive 5 0 4 0 2",
     };
-    EXPECT_EQ(device.log, expected);
+    EXPECT_EQ(Media3dCalls(device), expected);
 
     // The halves never bind: the morph mesh sets its own shader and streams.
     device.ClearRecords();
@@ -187,7 +187,7 @@ TEST_F(MshTest, DrawTrace) {
     device.ClearRecords();
     mesh.PrepareSubset(&device, 2);
     mesh.DrawSubset(&device, 2);
-    EXPECT_TRUE(device.log.empty());
+    EXPECT_TRUE(Media3dCalls(device).empty());
 }
 
 TEST_F(MshTest, VertexColourMeshesKeepTheMaterial) {
@@ -213,13 +213,13 @@ TEST_F(MshTest, FailedCreationsLeaveNothing) {
     std::string name = "fail.msh";
     Media3dWriteTemp(name, QuadBytes(2));
     for (int after : {0, 1, 2}) {
-        Media3dFakeDevice failing;
+        RecordingDevice failing;
         failing.failBufferAfter = after;
         CMeshCache cache;
         cache.SetFolder(Media3dTempFolder().c_str());
         EXPECT_EQ(cache.Load(&failing, name.c_str(), nullptr, 8), nullptr) << after;
         EXPECT_EQ(cache.GetCount(), 0u);
-        EXPECT_EQ(failing.liveBuffers, 0) << after;
+        EXPECT_EQ(failing.LiveBuffers(), 0) << after;
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(MshTest, ReleaseAndReloadComeBackFromTheFile) {
     mesh->GetSubset(0)->material.Diffuse.r = 1.0f;
 
     cache.ReleaseDeviceObjects();
-    EXPECT_EQ(device.liveBuffers, 0);
+    EXPECT_EQ(device.LiveBuffers(), 0);
     EXPECT_EQ(mesh->GetVertexBuffer(), nullptr);
     EXPECT_EQ(mesh->GetSubsetCount(), 0u);
     EXPECT_STREQ(mesh->GetBaseName(), "reset.msh");
@@ -267,7 +267,7 @@ TEST_F(MshTest, ReleaseAndReloadComeBackFromTheFile) {
     device.ClearRecords();
     ASSERT_EQ(cache.ReloadAll(&device, &textures), 1);
     EXPECT_EQ(device.Count("CreateVertexBuffer 128 24"), 1);  // the usage of the first load
-    EXPECT_EQ(device.liveBuffers, 3);
+    EXPECT_EQ(device.LiveBuffers(), 3);
     EXPECT_FLOAT_EQ(mesh->GetSubset(0)->material.Diffuse.r, 0.1f);
     EXPECT_EQ(cache.Find("reset.msh"), mesh);
 

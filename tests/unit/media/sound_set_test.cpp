@@ -13,6 +13,7 @@
 #include "media/wave_writer.h"
 #include "platform/dsound_mixer.h"
 #include "tests/support/sound_test_files.h"
+#include "tests/support/temp_folder.h"
 
 using namespace soundtest;
 
@@ -25,7 +26,7 @@ const char* const kFiles[7] = {"bgm.wav",       "swin.wav",    "smove.wav", "sco
                                "sdecision.wav", "scansel.wav", "sbuble.wav"};
 
 // Writes the seven waves into <folder>snd/, leaving out `skip`.
-void WriteSoundFolder(const ScratchFolder& dir, const char* skip = nullptr) {
+void WriteSoundFolder(const TempFolder& dir, const char* skip = nullptr) {
     for (int i = 0; i < 7; ++i) {
         if (skip && std::strcmp(skip, kFiles[i]) == 0) continue;
         const std::vector<int16_t> ramp = Ramp(i == 0 ? kMusicFrames : kEffectFrames);
@@ -53,7 +54,7 @@ protected:
         WriteSoundFolder(dir);
     }
     void TearDown() override { PlatformSetSoundMixerOnly(false); }
-    ScratchFolder dir;
+    TempFolder dir;
 };
 
 TEST_F(SoundSet, MusicGoesOnUntilAnotherClipIsAskedForAndStopRewinds) {
@@ -124,7 +125,7 @@ TEST_F(SoundSet, StopEffectsExceptSparesOneOrNone) {
 }
 
 TEST_F(SoundSet, AnyLoadFailureLeavesTheSetSilentAndSafe) {
-    ScratchFolder partial;
+    TempFolder partial;
     WriteSoundFolder(partial, "sbuble.wav");
     const std::string tooLong(300, 'x');
     struct Case {
@@ -360,7 +361,7 @@ using namespace soundtest;
 namespace {
 
 TEST(WaveSource, ReadsBackWhatTheWriterWrote) {
-    ScratchFolder dir;
+    TempFolder dir;
     std::vector<int16_t> samples(2 * 9000);  // larger than one I/O buffer
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i * 7 - 30000);
     const std::string path = dir.Path() + "w.wav";
@@ -395,7 +396,7 @@ TEST(WaveSource, ReadsBackWhatTheWriterWrote) {
 }
 
 TEST(WaveSource, FindsChunksPastOddSizedOnesAndKeepsExtraFormatBytes) {
-    ScratchFolder dir;
+    TempFolder dir;
     const Bytes data = Samples16({11, 22, 33});
     // A non-PCM "fmt " with two extra bytes, and an odd "junk" chunk (padded) before the data.
     Bytes fmt = PcmFormat(1, 22050, 16);
@@ -445,7 +446,7 @@ TEST(WaveSource, DamagedFilesFailCleanly) {
         {"data outside the riff size", Riff("WAVE", Concat({fmt, data}), 4 + 24)},
         {"empty data", Riff("WAVE", Concat({fmt, Chunk("data", {})}))},
     };
-    ScratchFolder dir;
+    TempFolder dir;
     PlatformSetSoundMixerOnly(true);
     CSoundDevice device;
     ASSERT_EQ(device.Initialize(nullptr, DSSCL_PRIORITY, 2, 22050, 16), S_OK);
@@ -464,7 +465,7 @@ TEST(WaveSource, DamagedFilesFailCleanly) {
 }
 
 TEST(WaveSource, ADataSizeClaimIsCutToTheBytesPresent) {
-    ScratchFolder dir;
+    TempFolder dir;
     const Bytes samples(1024, 0x11);
     const std::string path = dir.Write(
         "big.wav", Riff("WAVE", Concat({Chunk("fmt ", PcmFormat(1, 22050, 16)),

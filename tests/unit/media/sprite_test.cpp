@@ -154,12 +154,12 @@ TEST(Media2dFadeOverlay, FadeColourResizeAndDraw) {
     EXPECT_EQ(o.active, 0);
     EXPECT_EQ(o.vertices[0].diffuse, 0xFF102030u);
 
-    Media2dFakeDevice device;
+    RecordingDevice device = Media2dDevice();
     o.Draw(&device);
-    ASSERT_EQ(device.log.size(), 3u);
-    EXPECT_EQ(device.log[0], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 0");
-    EXPECT_EQ(device.log[1], "DrawPrimitiveUP 5 2 28");
-    EXPECT_EQ(device.log[2], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 1");
+    ASSERT_EQ(Media2dCalls(device).size(), 3u);
+    EXPECT_EQ(Media2dCalls(device)[0], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 0");
+    EXPECT_EQ(Media2dCalls(device)[1], "DrawPrimitiveUP 5 2 28");
+    EXPECT_EQ(Media2dCalls(device)[2], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 1");
 }
 
 TEST(Media2dCornerButton, HoverClickAndDisabled) {

@@ -16,26 +16,26 @@ namespace {
 typedef std::vector<BYTE> Bytes;
 
 DWORD Texel(TextureHandle handle) {
-    return *handle ? static_cast<Media2dFakeTexture*>(*handle)->FirstTexel() : 0;
+    return *handle ? static_cast<RecordingTexture*>(*handle)->FirstTexel() : 0;
 }
 
 class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = Media2dMakeTempFolder();
-        ASSERT_FALSE(dir_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        dir_ = temp_.Path().substr(0, temp_.Path().size() - 1);
         folder_ = dir_ + "\\";
-        liveBefore_ = Media2dFakeTexture::live;
+        liveBefore_ = RecordingTexture::live;
     }
     void TearDown() override {
-        Media2dRemoveFolder(dir_);
-        EXPECT_EQ(Media2dFakeTexture::live, liveBefore_);  // nothing leaked
+        EXPECT_EQ(RecordingTexture::live, liveBefore_);  // nothing leaked
     }
     std::string File(const char* name) const { return dir_ + "/" + name; }
     void WritePack(const char* name, const std::vector<Media2dPackEntry>& entries) {
         Media2dWritePacked(File(name), Media2dPackContents(entries));
     }
-    Media2dFakeDevice device_;
+    RecordingDevice device_ = Media2dDevice();
+    TempFolder temp_{"media2d"};
     std::string dir_, folder_;
     int liveBefore_ = 0;
 };
@@ -148,7 +148,7 @@ TEST_F(TextureManagerTest, DamagedPacksFailAndLeaveNothing) {
         CTextureManager m;
         m.SetFolder(folder_.c_str());
         EXPECT_EQ(m.AddPack(&device_, "bad.dat", 1), 0);
-        EXPECT_EQ(Media2dFakeTexture::live, liveBefore_);
+        EXPECT_EQ(RecordingTexture::live, liveBefore_);
         // Nothing of the pack answers a lookup; the name falls to a loose file.
         EXPECT_EQ(*m.GetTexture(&device_, "a.tga", 1), nullptr);
     }
@@ -179,7 +179,7 @@ TEST_F(TextureManagerTest, RestoreGoesOnPastAFailureAndRefillsEverySlot) {
     TextureHandle rock = m.GetTexture(&device_, "rock.dds", 1);
 
     m.ReleaseDeviceTextures();
-    EXPECT_EQ(Media2dFakeTexture::live, liveBefore_);
+    EXPECT_EQ(RecordingTexture::live, liveBefore_);
     EXPECT_EQ(*bub, nullptr);
 
     unlink(File("gone.tga").c_str());

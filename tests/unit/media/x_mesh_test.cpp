@@ -24,7 +24,7 @@ std::string Text(const XMeshDesc& d) {
 }
 
 TEST(XMesh, LoadsTheBuilderText) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     std::string path = Media3dWriteTemp("hull.x", Text(TwoTriangles()));
     CXMesh mesh;
     ASSERT_EQ(mesh.Load(&device, path.c_str(), nullptr, 1), 1);
@@ -66,7 +66,7 @@ TEST(XMesh, LoadsTheBuilderText) {
 }
 
 TEST(XMesh, ManagedLoadKeepsPathAndName) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     Media3dWriteTemp("ground.x", Text(TwoTriangles()));
     CXMesh mesh;
     ASSERT_EQ(mesh.LoadManaged(&device, Media3dTempFolder().c_str(), "ground.x", nullptr, 1), 1);
@@ -102,7 +102,7 @@ TEST(XMesh, DamagedFilesFail) {
     lies.replace(lies.find("4;"), 2, "400000000;");
     cases.push_back({"vertex count that lies", lies});
 
-    Media3dFakeDevice device;
+    RecordingDevice device;
     for (const Case& c : cases) {
         std::string path = Media3dWriteTemp("bad.x", c.text);
         CXMesh mesh;

@@ -41,7 +41,7 @@ int PageGlyphs(int page) {
 }
 
 struct EncyScene : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     UiSoundProbe sound;
     CGlyphText text;
@@ -202,38 +202,38 @@ TEST_F(EncyScene, AClickActsOnTheEntryHoveredAtTheLastMove) {
 TEST_F(EncyScene, RenderBindsEachSheetForItsPiecesThenDrawsTextAndHud) {
     Init();
     OpenMenu();
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     IDirect3DBaseTexture8* sh00 = *scene->sheets[0];
     IDirect3DBaseTexture8* sh02 = *scene->sheets[1];
     IDirect3DBaseTexture8* sh05 = *scene->sheets[2];
-    const std::vector<TitleDraw>& d = device->draws;
+    const std::vector<RecordedDraw>& d = device->draws;
     ASSERT_GT(d.size(), 34u);
     // Bands, then five frames of four edges, untextured.
-    EXPECT_EQ(d[0].count, 14u);
+    EXPECT_EQ(d[0].primitives, 14u);
     EXPECT_EQ(d[0].vertices[0].diffuse, 0xffffffffu);
     EXPECT_EQ(d[0].vertices[7].diffuse, 0xffffffffu);
-    for (int i = 0; i < 21; ++i) EXPECT_EQ(d[i].texture, nullptr) << i;
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(d[i].textures[0], nullptr) << i;
     EXPECT_EQ(d[1].vertices[0].diffuse, 0xffde686eu);
     EXPECT_FLOAT_EQ(d[1].vertices[0].x, 211.0f);
     // Name label on sh02.
-    EXPECT_EQ(d[21].texture, sh02);
+    EXPECT_EQ(d[21].textures[0], sh02);
     EXPECT_FLOAT_EQ(d[21].vertices[0].x, 40.0f);
     // Captions, picture, two captions and two lines of the plate on sh05.
-    for (int i = 22; i < 29; ++i) EXPECT_EQ(d[i].texture, sh05) << i;
+    for (int i = 22; i < 29; ++i) EXPECT_EQ(d[i].textures[0], sh05) << i;
     EXPECT_FLOAT_EQ(d[22].vertices[0].x, 25.0f);
     EXPECT_FLOAT_EQ(d[24].vertices[0].x, 36.0f);
     // Arrows and title on sh00; the left arrow is mirrored.
-    for (int i = 29; i < 32; ++i) EXPECT_EQ(d[i].texture, sh00) << i;
+    for (int i = 29; i < 32; ++i) EXPECT_EQ(d[i].textures[0], sh00) << i;
     EXPECT_FLOAT_EQ(d[29].vertices[0].u, 403.0f / 511.0f);
     EXPECT_FLOAT_EQ(d[29].vertices[1].u, 384.0f / 511.0f);
     EXPECT_FLOAT_EQ(d[29].vertices[3].y - d[29].vertices[0].y, 24.0f);
     EXPECT_FLOAT_EQ(d[30].vertices[3].y - d[30].vertices[0].y, 23.0f);
     EXPECT_FLOAT_EQ(d[31].vertices[0].x, 144.0f);
     // The description last, as one triangle list on the atlas.
-    const TitleDraw& glyphs = d.back();
+    const RecordedDraw& glyphs = d.back();
     EXPECT_EQ(glyphs.type, D3DPT_TRIANGLELIST);
-    EXPECT_EQ(glyphs.count, (UINT)(2 * PageGlyphs(0)));
+    EXPECT_EQ(glyphs.primitives, (UINT)(2 * PageGlyphs(0)));
     EXPECT_EQ(tank.hudDraws, 1);
 
     // Without a tank scene there is no HUD to draw.

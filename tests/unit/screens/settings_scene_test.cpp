@@ -36,7 +36,7 @@ const float kSwitchY[6] = {98, 155, 0, 0, 326, 383};
 float HalfX(int h) { return h == 0 ? 85 : 142; }
 
 struct SettingsFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     UiSoundProbe sound;
     CSaveData saveData;
@@ -232,10 +232,10 @@ TEST_F(SettingsFixture, TheSavePageFadesItsEmptySlotsInAndOut) {
     Click(200, 120);
     EXPECT_EQ(scene->GetOpenPage(), SettingsPageSaveData);
     EXPECT_EQ(sound.Take(), "");
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     int noData = 0;
-    for (const TitleDraw& d : device->draws)
+    for (const RecordedDraw& d : device->draws)
         if (!d.vertices.empty() && d.vertices[0].u == 352.0f / 511.0f && d.vertices[0].v == 472.0f / 511.0f) ++noData;
     EXPECT_EQ(noData, 3);
 
@@ -248,10 +248,10 @@ TEST_F(SettingsFixture, TheCaptionLineFollowsTheHoveredTabUntilAPageIsOpen) {
     Start(1);
     Frames(600);
     auto captionDrawn = [&](int i) {
-        device->draws.clear();
+        device->ClearRecords();
         scene->Render(device);
         const sheet_layout::SheetRect r = i < 5 ? sheet_layout::TabCaption(i) : sheet_layout::kPauseCaption;
-        for (const TitleDraw& d : device->draws)
+        for (const RecordedDraw& d : device->draws)
             if (!d.vertices.empty() && d.vertices[0].u == r.x / 511.0f && d.vertices[0].v == r.y / 511.0f &&
                 d.vertices[0].x == 11.0f && d.vertices[0].y == 427.0f)
                 return true;

@@ -13,7 +13,7 @@ const float kButton0X = 321, kButton0Y = 205;  // centres in 640 x 480 pixels
 const float kButton1X = 351, kButton1Y = 273;
 
 struct StartMenuFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     CStartMenuScene* scene = new CStartMenuScene;
     DWORD t = 0;  // ms since Init
@@ -162,31 +162,31 @@ TEST_F(StartMenuFixture, ASecondClickRestartsTheExpansion) {
 
 TEST_F(StartMenuFixture, DrawsTheBandUntexturedAndTheButtonsOnlyWhileShown) {
     Frame();
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     ASSERT_EQ(device->draws.size(), 1u);
-    EXPECT_EQ(device->draws[0].texture, nullptr);
-    EXPECT_EQ(device->draws[0].count, 2u);
+    EXPECT_EQ(device->draws[0].textures[0], nullptr);
+    EXPECT_EQ(device->draws[0].primitives, 2u);
     EXPECT_EQ(device->draws[0].vertices[0].diffuse, 0xffffffffu);
 
     ASSERT_TRUE(RunTo(StartMenuInteractive));
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     ASSERT_EQ(device->draws.size(), 3u);
-    EXPECT_EQ(device->draws[0].texture, nullptr);
-    EXPECT_EQ(device->draws[1].texture, *scene->sheetTexture);
+    EXPECT_EQ(device->draws[0].textures[0], nullptr);
+    EXPECT_EQ(device->draws[1].textures[0], *scene->sheetTexture);
     EXPECT_EQ(device->draws[2].vertices[0].x, 274.0f);
 
     scene->OnMouseMove(kButton0X, kButton0Y, 0);
     scene->OnLButtonDown(kButton0X, kButton0Y, 0);
     Frame();
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     EXPECT_EQ(device->draws.size(), 1u);
 }
 
 TEST(StartMenuScene, TheClickPlaysDecide) {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     {
         TitleHarness harness;
         ASSERT_TRUE(harness.Setup(device, nullptr, 640, 480));

@@ -57,7 +57,7 @@ public:
 };
 
 struct TankViewFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     UiSoundProbe sound;
     FakeTankScene tank;
@@ -400,14 +400,14 @@ TEST_F(TankViewFixture, RenderDrawsWithTheSheetAndTheTabUntextured) {
     ASSERT_TRUE(RunUntil([&] { return scene->countPanel.mode == CountPanelIdle; }));
     Click(kTabX, kTabY);
     ASSERT_TRUE(RunUntil([&] { return scene->countPanel.slideProgress == 1.0f; }));
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     IDirect3DBaseTexture8* sheet = *scene->sheetTexture;
     ASSERT_NE(sheet, nullptr);
     int untextured = 0, textured = 0;
-    for (const TitleDraw& d : device->draws) (d.texture ? textured : untextured)++;
+    for (const RecordedDraw& d : device->draws) (d.textures[0] ? textured : untextured)++;
     // The tab and the body; the menu bar's plates.
     EXPECT_GE(untextured, 2);
     EXPECT_GT(textured, 20);
-    EXPECT_EQ(device->draws[0].texture, sheet);
+    EXPECT_EQ(device->draws[0].textures[0], sheet);
 }

@@ -7,6 +7,7 @@
 #include "app/records.h"
 #include "platform/testing.h"
 #include "screens/thermostat_slider.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/fish_count_panel.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct PanelFixture : ::testing::Test {
     TankRecord tank;
     CFishCountPanel panel;
-    UiFakeDevice device;
+    RecordingDevice device;
 
     void SetUp() override {
         for (int k = 0; k < 11; ++k) tank.count[k] = k % 10;
@@ -183,20 +184,9 @@ TEST_F(PanelFixture, RightButtonCloseIsSilentAndCountsFollowTheRecord) {
 
 namespace {
 
-class CursorDevice : public PlatformFakeDevice8 {
-public:
-    void SetCursorPosition(int x, int y, DWORD) override {
-        ++moves;
-        lastX = x;
-        lastY = y;
-    }
-    int moves = 0;
-    int lastX = 0, lastY = 0;
-};
-
 struct SliderFixture : ::testing::Test {
     CThermostatSlider slider;
-    CursorDevice device;
+    RecordingDevice device;
     void SetUp() override { slider.Init(nullptr, 640, 480); }
     float KnobCentre() const { return slider.knob.position.x + 9.0f; }
 };
@@ -234,20 +224,20 @@ TEST_F(SliderFixture, DraggingPastTheEndsStopsTheKnobAndPutsTheCursorBack) {
     slider.Drag(&device, 20, 80, MK_LBUTTON);
     EXPECT_EQ(slider.index, 0);
     EXPECT_EQ(slider.GetValue(), 15.0f);
-    EXPECT_EQ(device.moves, 1);
-    EXPECT_EQ(device.lastX, (int)(slider.knob.position.x + 9.0f));
-    EXPECT_EQ(device.lastY, 80);
+    EXPECT_EQ(device.cursorMoves, 1);
+    EXPECT_EQ(device.cursorX, (int)(slider.knob.position.x + 9.0f));
+    EXPECT_EQ(device.cursorY, 80);
     slider.Drag(&device, 630, 80, MK_LBUTTON);
     EXPECT_EQ(slider.index, 20);
     EXPECT_EQ(slider.GetValue(), 35.0f);
-    EXPECT_EQ(device.moves, 2);
+    EXPECT_EQ(device.cursorMoves, 2);
     // Inside the scale the cursor is left alone.
     slider.Drag(&device, 300, 80, MK_LBUTTON);
-    EXPECT_EQ(device.moves, 2);
+    EXPECT_EQ(device.cursorMoves, 2);
     EXPECT_EQ(slider.TakeDragged(), 1);
     EXPECT_EQ(slider.TakeDragged(), 0);
     slider.Drag(&device, 200, 80, MK_LBUTTON);  // not dragged: nothing moves
-    EXPECT_EQ(device.moves, 2);
+    EXPECT_EQ(device.cursorMoves, 2);
 }
 
 TEST_F(SliderFixture, AVerticalMoveKeepsTheKnobAtEveryPosition) {

@@ -10,7 +10,7 @@ namespace {
 const DWORD kStart = 50000;
 
 struct TitleFixture : ::testing::Test {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     TitleHarness harness;
     CTitleScene* scene = new CTitleScene;
 
@@ -66,7 +66,7 @@ TEST_F(TitleFixture, InitStartsOverBlackWithAnInvisibleLogo) {
     Frame(100);
     ASSERT_EQ(scene->Init(&harness.context), 1);
     EXPECT_EQ(scene->state, TitleStart);
-    EXPECT_EQ(device->liveBuffers, 3);
+    EXPECT_EQ(device->LiveBuffers(), 3);
 }
 
 TEST_F(TitleFixture, StatesAdvanceOnTheirDurations) {
@@ -201,22 +201,22 @@ TEST_F(TitleFixture, TheEndDarkensToAlphaHundredAndAsksForTheStartMenu) {
 
 TEST_F(TitleFixture, RendersPictureThenOverlayThenLogo) {
     ToIdle();
-    device->draws.clear();
+    device->ClearRecords();
     scene->Render(device);
     ASSERT_EQ(device->draws.size(), 3u);
     EXPECT_TRUE(device->draws[0].indexed);
-    EXPECT_EQ(device->draws[0].texture, *scene->pictureTexture);
-    EXPECT_EQ(device->draws[0].stream, scene->ripple.vertexBuffers[scene->ripple.current]);
+    EXPECT_EQ(device->draws[0].textures[0], *scene->pictureTexture);
+    EXPECT_EQ(device->draws[0].streamBuffers[0], scene->ripple.vertexBuffers[scene->ripple.current]);
     EXPECT_FALSE(device->draws[1].indexed);
-    EXPECT_EQ(device->draws[1].texture, nullptr);
+    EXPECT_EQ(device->draws[1].textures[0], nullptr);
     ASSERT_EQ(device->draws[1].vertices.size(), 4u);
     EXPECT_EQ(device->draws[1].vertices[3].x, 640.0f);
-    EXPECT_EQ(device->draws[2].texture, *scene->logoTexture);
+    EXPECT_EQ(device->draws[2].textures[0], *scene->logoTexture);
     EXPECT_EQ(device->draws[2].vertices[0].x, 148.5f);
 }
 
 TEST(TitleScene, InitFailsWithoutTheSheetsAndReleaseStopsTheMusic) {
-    TitleFakeDevice* device = new TitleFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     {
         TitleHarness harness;
         ASSERT_TRUE(harness.Setup(device, nullptr, 640, 480));

@@ -10,6 +10,7 @@
 #include "device/render_device.h"
 #include "platform/win32.h"
 #include "tests/support/device_fake_d3d8.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/display_mode_list.h"
 #include "ui/on_off_switch.h"
@@ -30,7 +31,7 @@ DWORD Rgb(const CSprite& s) { return s.vertices[0].diffuse & 0x00ffffff; }
 TEST(SettingsSwitch, NothingShowsUntilOpenedThenTheRightHalfSlidesOutOverOneSecond) {
     COnOffSwitch sw;
     sw.Build(1024, 768, D3DXVECTOR3(57, 70, 0), 1, 0, 0);
-    UiFakeDevice device;
+    RecordingDevice device;
     sw.Draw(&device, nullptr);
     EXPECT_TRUE(device.draws.empty());
     EXPECT_EQ(sw.GetState(), 1);
@@ -88,7 +89,7 @@ TEST(SettingsSwitch, ClicksChooseAHalfOnlyWhileHighlighted) {
     EXPECT_EQ(sw.valueLabels[1].vertices[0].diffuse, 0xff2a0045u);
     EXPECT_EQ(sw.valueBack.vertices[0].diffuse, 0xffdacfdau);
     EXPECT_EQ(Alpha(sw.leftSquare), 0);
-    UiFakeDevice device;
+    RecordingDevice device;
     sw.Draw(&device, nullptr);
     // Both squares (faded out, phase 1), the value back, both labels, the value label.
     ASSERT_EQ(device.draws.size(), 6u);
@@ -148,7 +149,7 @@ TEST(SettingsTab, FadesInOverAThirdOfASecondAndTogglesThroughTransparent) {
     EXPECT_EQ(tab.GetState(), TabIdle);
     EXPECT_EQ(Alpha(tab.images[1]), 255);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     tab.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_FLOAT_EQ(device.draws[0].vertices[0].u, 60.0f / 511.0f);
@@ -207,10 +208,10 @@ TEST(SettingsModeList, FullScreenListsTheFirstThirteenAndSelectSizeReachesBeyond
     list.SelectSize(641, 480, &rig.device);  // no mode has it
     EXPECT_EQ(list.GetSelected(), 0);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     list.Draw(&device, nullptr);
     EXPECT_EQ(device.draws.size(), 1u + 3u * 13u);
-    EXPECT_EQ(device.draws[0].texture, nullptr);  // the bar, untextured
+    EXPECT_EQ(device.draws[0].textures[0], nullptr);  // the bar, untextured
 }
 
 TEST(SettingsModeList, RowsFollowTheBackBufferAndThePointer) {
@@ -275,7 +276,7 @@ TEST(SettingsModeList, AWindowOffersOnlyTheLeadingSizesThatFitTheDesktop) {
         EXPECT_EQ(list.GetRowCount(), 13);
         EXPECT_EQ(list.GetSelected(), 0);
         EXPECT_FLOAT_EQ(list.hitArea.bottom, 60.0f + 13 * 30.0f);
-        UiFakeDevice device;
+        RecordingDevice device;
         list.Draw(&device, nullptr);
         EXPECT_EQ(device.draws.size(), 1u + 3u * 13u);
         // The list is rebuilt in place on a device reset.
@@ -329,7 +330,7 @@ TEST(SettingsModeList, ADesktopNarrowerThanEveryModeLeavesNoRowAndNoNaN) {
     EXPECT_FLOAT_EQ(BarTop(list), 60.0f);
     EXPECT_EQ(list.Hover(250, 60, sound.set()), 0);
     EXPECT_EQ(list.Click(250, 60, sound.set()), 0);
-    UiFakeDevice device;
+    RecordingDevice device;
     list.Draw(&device, nullptr);
     EXPECT_EQ(device.draws.size(), 1u);
 }
@@ -352,7 +353,7 @@ TEST(SettingsModeList, NoModeFailsInit) {
 namespace {
 
 struct PanelDraws {
-    UiFakeDevice device;
+    RecordingDevice device;
     explicit PanelDraws(CSaveSlotPanel& panel) { panel.Draw(&device, nullptr); }
     size_t size() const { return device.draws.size(); }
 };

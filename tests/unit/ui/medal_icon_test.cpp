@@ -7,6 +7,7 @@
 #include <string>
 
 #include "media/texture_manager.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/medal_icon.h"
 
@@ -57,7 +58,7 @@ TEST(UiMedalIcon, LoadsItsFramesAndLaysOutAScaledQuad) {
     const std::string data = KAIROMI_DATA_DIR;
     struct stat st;
     if (stat((data + "periphery/periphery.dat").c_str(), &st) != 0) GTEST_SKIP() << "no generated data";
-    UiFakeDevice device;
+    RecordingDevice device;
     CTextureManager textures;
     textures.SetFolder((data + "periphery\\").c_str());
     ASSERT_EQ(textures.AddPack(&device, "periphery.dat", 1), 1);
@@ -80,14 +81,14 @@ TEST(UiMedalIcon, LoadsItsFramesAndLaysOutAScaledQuad) {
     medal.Update(60, 3);
     medal.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_EQ(device.draws[0].texture, static_cast<IDirect3DBaseTexture8*>(*medal.frameTextures[1]));
+    EXPECT_EQ(device.draws[0].textures[0], static_cast<IDirect3DBaseTexture8*>(*medal.frameTextures[1]));
 
     medal.ResetTextures();
     for (int i = 0; i < CMedalIcon::kFrameCount; ++i) EXPECT_EQ(*medal.frameTextures[i], nullptr);
 }
 
 TEST(UiMedalIcon, LoadFailsWhenAFramePictureIsMissingOrTheFolderTooLong) {
-    UiFakeDevice device;
+    RecordingDevice device;
     CTextureManager textures;
     CMedalIcon medal;
     EXPECT_EQ(medal.Load(&device, 640, 480, "/nonexistent/", &textures, 0), 0);

@@ -10,6 +10,7 @@
 #include "app/scene.h"
 #include "device/frame_clock.h"
 #include "platform/win32.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/care_menu.h"
 #include "ui/menu_bar.h"
@@ -206,8 +207,8 @@ TEST_F(MenusBar, AnEntryPoppingInUnderARestingPointerIsHoveredAtOnce) {
 }
 
 TEST_F(MenusBar, DrawsShownEntriesThenPlatesUntextured) {
-    UiFakeDevice device;
-    Media2dFakeTexture texture(4, 4);
+    RecordingDevice device;
+    RecordingTexture texture(4, 4);
     IDirect3DBaseTexture8* sheet = &texture;
     bar.Init(nullptr, 640, 480, MenuBarSettings);
     bar.Draw(&device, sheet);
@@ -220,12 +221,12 @@ TEST_F(MenusBar, DrawsShownEntriesThenPlatesUntextured) {
     bar.Draw(&device, sheet);
     // exit item, 7 entries, plates 0, 2, 3, 5 (4 is the current screen, 1 is flipped).
     ASSERT_EQ(device.draws.size(), 1u + 7u + 4u);
-    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(device.draws[i].texture, sheet) << i;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(device.draws[i].textures[0], sheet) << i;
     EXPECT_FLOAT_EQ(device.draws[0].vertices[0].y, 462.0f);  // the exit item first
     const float plateTops[4] = {70, 184, 241, 355};
     for (size_t i = 0; i < 4; ++i) {
-        const UiDraw& d = device.draws[8 + i];
-        EXPECT_EQ(d.texture, nullptr);
+        const RecordedDraw& d = device.draws[8 + i];
+        EXPECT_EQ(d.textures[0], nullptr);
         ASSERT_EQ(d.vertices.size(), 4u);
         EXPECT_FLOAT_EQ(d.vertices[0].y, plateTops[i]);
         EXPECT_FLOAT_EQ(d.vertices[3].y, plateTops[i] + 56.0f);
@@ -236,14 +237,14 @@ TEST_F(MenusBar, DrawsShownEntriesThenPlatesUntextured) {
 }
 
 TEST_F(MenusBar, PlatesGrowWithTheirIcons) {
-    UiFakeDevice device;
+    RecordingDevice device;
     bar.Init(nullptr, 640, 480, MenuBarTankView);
     bar.Open(now);
     RunTo(bar, now, now + 50);  // entry 0 at 0.4
     bar.Draw(&device, nullptr);
     ASSERT_EQ(device.draws.size(), 3u);  // exit item, entry 0, plate 0
-    const UiDraw& icon = device.draws[1];
-    const UiDraw& plate = device.draws[2];
+    const RecordedDraw& icon = device.draws[1];
+    const RecordedDraw& plate = device.draws[2];
     EXPECT_NEAR(icon.vertices[2].y - icon.vertices[0].y, 56.0f * 0.4f, 1e-3);
     EXPECT_FLOAT_EQ(plate.vertices[0].y, icon.vertices[0].y);
     EXPECT_FLOAT_EQ(plate.vertices[2].y, icon.vertices[2].y);
@@ -406,7 +407,7 @@ TEST(MenusCare, MovingToTheNextItemFlipsTheFirstBack) {
     EXPECT_FALSE(menu.items[0].IsFlipped());
     EXPECT_TRUE(menu.items[1].IsFlipped());
 
-    UiFakeDevice device;
+    RecordingDevice device;
     menu.Draw(&device);
     ASSERT_EQ(device.draws.size(), 5u);
     EXPECT_FLOAT_EQ(device.draws[1].vertices[0].v, 60.0f / 511.0f);  // the second face

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/number_display.h"
 #include "ui/sheet_layout.h"
@@ -67,10 +68,10 @@ TEST(UiNumberDisplay, PlacesAreLaidOutSideBySideForEveryCount) {
         CNumberDisplay n;
         n.Build(1280, 960, places, 0, 100, 50, 0.25f, 0, 0xff123456, 0);
         ASSERT_EQ(n.GetDigitCount(), places);
-        UiFakeDevice device;
+        RecordingDevice device;
         n.Draw(&device);
         ASSERT_EQ(device.draws.size(), 1u);
-        const UiDraw& d = device.draws[0];
+        const RecordedDraw& d = device.draws[0];
         EXPECT_EQ(d.type, D3DPT_TRIANGLELIST);
         ASSERT_EQ(d.primitives, 2u * places);
         for (WORD k = 0; k < places; ++k) {
@@ -100,7 +101,7 @@ TEST(UiNumberDisplay, PlaceCountIsHeldToOneToTen) {
     twelve.Build(640, 480, 12, 123, 0, 0, 0, 2, 0xffffffff, 1);
     EXPECT_EQ(twelve.GetDigitCount(), 10u);
     EXPECT_EQ(Shown(twelve), "0000000123");
-    UiFakeDevice device;
+    RecordingDevice device;
     twelve.Draw(&device);
     EXPECT_EQ(device.draws[0].primitives, 20u);
 }
@@ -154,7 +155,7 @@ TEST(UiNumberDisplay, SetValueMoveToAndSetColorTouchOnlyTheirFields) {
 TEST(UiBigDigit, OneSpritePerValueDrawsTheValue) {
     CBigDigit big;
     big.Build(640, 480, 3, 200, 100, 0, 0xffa60000);
-    UiFakeDevice device;
+    RecordingDevice device;
     big.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_NEAR(device.draws[0].vertices[0].u, (118 + 38 * 3) / 511.0f, 1e-6);
@@ -180,7 +181,7 @@ TEST(UiCountCell, PositionSignAndAbsoluteValue) {
     EXPECT_FLOAT_EQ(cell.minus.vertices[0].x, 97.0f);
     EXPECT_FLOAT_EQ(cell.minus.vertices[0].y, 135.5f);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     cell.DrawBackground(&device);
     EXPECT_EQ(device.draws.size(), 2u);  // square and minus sign
 
@@ -214,12 +215,12 @@ TEST(UiDisplaySizeReadout, FourFigureNumbersSitFourUnitsFurtherRight) {
     EXPECT_EQ(r.frame.vertices[0].diffuse, 0x00dacfdau);
     EXPECT_EQ(r.widthNumber.vertices[0].diffuse, 0x002a0045u);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     IDirect3DTexture8* sheet = reinterpret_cast<IDirect3DTexture8*>(&device);  // only compared
     r.Draw(&device, sheet);
     ASSERT_EQ(device.draws.size(), 3u);
-    EXPECT_EQ(device.draws[0].texture, nullptr);
-    EXPECT_EQ(device.draws[1].texture, static_cast<IDirect3DBaseTexture8*>(sheet));
+    EXPECT_EQ(device.draws[0].textures[0], nullptr);
+    EXPECT_EQ(device.draws[1].textures[0], static_cast<IDirect3DBaseTexture8*>(sheet));
 }
 
 TEST(UiDisplaySizeReadout, DelayedFadeInStaysInvisibleThenTakes300Ms) {

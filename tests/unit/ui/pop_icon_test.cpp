@@ -2,6 +2,7 @@
 // flags, and the pop-icon bar that follows it.
 #include <gtest/gtest.h>
 
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/pop_icon.h"
 #include "ui/pop_icon_bar.h"
@@ -171,7 +172,7 @@ TEST(UiPopIcon, BaseImageOneShowsTheSecondPicture) {
     icon.Update(125);
     EXPECT_EQ(icon.shownImage, 1);
     EXPECT_FALSE(icon.IsFlipped());
-    UiFakeDevice device;
+    RecordingDevice device;
     icon.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_EQ(device.draws[0].type, D3DPT_TRIANGLESTRIP);
@@ -242,7 +243,7 @@ TEST(UiPopIconBar, BarFollowsThePopAndOnlyAFlaggedEntryDrawsIt) {
     flagged.Update(263);
     EXPECT_FLOAT_EQ(barWidth(), 0.0f);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     flagged.DrawIcon(&device);
     flagged.DrawBar(&device);
     ASSERT_EQ(device.draws.size(), 2u);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "media/texture_manager.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/aeration_choice.h"
 #include "ui/background_choice.h"
@@ -60,14 +61,14 @@ TEST(SetupRockIcon, LayoutSizesAndDrawOnALargerScreen) {
     IDirect3DTexture8* picture = reinterpret_cast<IDirect3DTexture8*>(0x1234);
     TextureHandle saved = g_rockIconTextures[2];
     g_rockIconTextures[2] = &picture;
-    UiFakeDevice device;
-    device.boundTexture = reinterpret_cast<IDirect3DBaseTexture8*>(0x99);
+    RecordingDevice device;
+    device.state.textures[0] = reinterpret_cast<IDirect3DBaseTexture8*>(0x99);
     piece.Draw(&device);
     g_rockIconTextures[2] = saved;
     ASSERT_EQ(device.draws.size(), 2u);
-    EXPECT_EQ(device.draws[0].texture, nullptr);
+    EXPECT_EQ(device.draws[0].textures[0], nullptr);
     EXPECT_EQ(Alpha(device.draws[0].vertices[0].diffuse), 0);  // transparent after Init
-    EXPECT_EQ(device.draws[1].texture, reinterpret_cast<IDirect3DBaseTexture8*>(picture));
+    EXPECT_EQ(device.draws[1].textures[0], reinterpret_cast<IDirect3DBaseTexture8*>(picture));
     EXPECT_EQ(device.draws[1].vertices[0].diffuse, 0xffffffffu);
 }
 
@@ -128,7 +129,7 @@ TEST(SetupRockIcon, DragKeepsTheGrabOffset) {
 
 TEST(SetupRockIcon, TexturesComeFromTheRockFolderAndATooLongFolderFails) {
     CTextureManager manager;
-    UiFakeDevice device;
+    RecordingDevice device;
     ASSERT_EQ(LoadRockIconTextures(&device, "data\\", &manager), 1);
     EXPECT_STREQ(manager.GetFolder(), "data\\rock\\");
     // No such files: the slots stay empty and the pieces draw in their colour.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/content_panel.h"
 #include "ui/screen_bands.h"
@@ -49,7 +50,7 @@ TEST(EncyPanels, BandsScaleAndTakeTheirModesColours) {
     }
     CScreenBands bands;
     bands.Build(640, 480, 2);
-    UiFakeDevice device;
+    RecordingDevice device;
     bands.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_EQ(device.draws[0].type, D3DPT_TRIANGLESTRIP);
@@ -96,7 +97,7 @@ TEST(EncyPanels, WhitePanelFadesInOverHalfASecondAndOutAfterAnyRest) {
     panel.Build(640, 480);
     EXPECT_EQ(panel.vertices[0].diffuse, 0x00ffffffu);
     EXPECT_FLOAT_EQ(panel.vertices[3].y, 411.0f);
-    UiFakeDevice device;
+    RecordingDevice device;
     panel.Draw(&device);
     EXPECT_TRUE(device.draws.empty());  // phase 0 draws nothing
 

@@ -3,6 +3,7 @@
 // sprites a draw issues.
 #include <gtest/gtest.h>
 
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/species_name_label.h"
 #include "ui/species_name_plate.h"
@@ -36,7 +37,7 @@ TEST(EncySpecies, PicturesComeFromTwoColumnsOfFiveAndAThirdForTheLast) {
     }
     EXPECT_FLOAT_EQ(picture.position.z, 0.7f);
 
-    UiFakeDevice device;
+    RecordingDevice device;
     picture.SetSelected(10);
     picture.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
@@ -107,7 +108,7 @@ TEST(EncySpecies, NameLabelAndPlateLayOutTheirLines) {
     ExpectTexel(plate.firstLines[4], 314, 160, 128, 12, "line 1");
     ExpectTexel(plate.secondLines[4], 314, 314, 128, 12, "line 2");
 
-    UiFakeDevice device;
+    RecordingDevice device;
     plate.Draw(&device);
     ASSERT_EQ(device.draws.size(), 4u);
     const float xs[4] = {30, 30, 67, 67};

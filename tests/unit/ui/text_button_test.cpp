@@ -2,6 +2,7 @@
 // flags, colours by hovered flag, and which sound each move or press plays.
 #include <gtest/gtest.h>
 
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/arrow_button.h"
 #include "ui/dialog_button.h"
@@ -38,7 +39,7 @@ TEST(UiRectOutline, EdgesAreOneUnitWideAndTheSidesCoverTheBottomCorners) {
             EXPECT_EQ(v[i].diffuse, 0xff50005au);
         }
     }
-    UiFakeDevice device;
+    RecordingDevice device;
     o.Draw(&device);
     ASSERT_EQ(device.draws.size(), 4u);
     const float firstX[4] = {22, 22, 22, 142};  // top, bottom, left, right
@@ -117,7 +118,7 @@ TEST(UiDialogButton, LayoutOfBothSides) {
 TEST_F(UiButtons, DialogButtonDrawsHoversAndClicksOnlyWhenEnabled) {
     CDialogButton yes;
     yes.Build(640, 480, 0, 0);
-    UiFakeDevice device;
+    RecordingDevice device;
     IDirect3DTexture8* sheet = reinterpret_cast<IDirect3DTexture8*>(&device);  // only compared
 
     // Disabled: draws nothing, keeps its flag, plays nothing.
@@ -156,9 +157,9 @@ TEST_F(UiButtons, DialogButtonDrawsHoversAndClicksOnlyWhenEnabled) {
     yes.enabled = 1;
     yes.Draw(&device, sheet);
     ASSERT_EQ(device.draws.size(), 6u);  // face, four edges, label
-    EXPECT_EQ(device.draws[0].texture, nullptr);
-    EXPECT_EQ(device.draws[4].texture, nullptr);
-    EXPECT_EQ(device.draws[5].texture, static_cast<IDirect3DBaseTexture8*>(sheet));
+    EXPECT_EQ(device.draws[0].textures[0], nullptr);
+    EXPECT_EQ(device.draws[4].textures[0], nullptr);
+    EXPECT_EQ(device.draws[5].textures[0], static_cast<IDirect3DBaseTexture8*>(sheet));
 
     CDialogButton no;
     no.Build(640, 480, 1, 3);
@@ -194,7 +195,7 @@ TEST_F(UiButtons, TextButtonStartsEnabledAndKeepsItsColourAcrossDisabling) {
     EXPECT_EQ(decide.Hover(21, 450, sound.set()), 0);
     EXPECT_EQ(decide.Click(21, 450, sound.set()), 0);
     EXPECT_EQ(sound.Take(), "");
-    UiFakeDevice device;
+    RecordingDevice device;
     decide.Draw(&device, nullptr);
     EXPECT_TRUE(device.draws.empty());
 
@@ -221,7 +222,7 @@ TEST_F(UiButtons, ArrowButtonIsDisabledUntilEnabled) {
     EXPECT_EQ(minus.HitTest(210, 320), 0);
     EXPECT_EQ(minus.Hover(210, 320, sound.set()), 0);
     EXPECT_EQ(sound.Take(), "");
-    UiFakeDevice device;
+    RecordingDevice device;
     minus.Draw(&device);
     EXPECT_TRUE(device.draws.empty());
 

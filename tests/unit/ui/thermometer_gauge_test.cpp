@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/frame_clock.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
 #include "ui/thermometer_gauge.h"
 
@@ -40,7 +41,7 @@ TEST(MenusGauge, ScaleSlicesTheSheetPictureAtTheGaugesPlace) {
         EXPECT_FLOAT_EQ(g.markerVertices[i].z, 0.5f);
     }
 
-    UiFakeDevice device;
+    RecordingDevice device;
     g.Draw(&device);
     ASSERT_EQ(device.draws.size(), 2u);
     EXPECT_EQ(device.draws[0].type, D3DPT_TRIANGLESTRIP);

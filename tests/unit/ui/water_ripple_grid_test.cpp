@@ -12,11 +12,11 @@
 namespace {
 
 const ScreenVertex* BufferVertices(IDirect3DVertexBuffer8* buffer) {
-    return reinterpret_cast<const ScreenVertex*>(D3dx8FakeDevice::Bytes(buffer).data());
+    return reinterpret_cast<const ScreenVertex*>(RecordingDevice::Bytes(buffer).data());
 }
 
 struct RippleFixture : ::testing::Test {
-    TitleFakeDevice device;
+    RecordingDevice device;
     CWaterRippleGrid grid;
 };
 
@@ -25,9 +25,9 @@ struct RippleFixture : ::testing::Test {
 TEST_F(RippleFixture, CreateBuildsTwoVertexCopiesAndTheCellTriangles) {
     grid.Create(&device, 640, 480);
     ASSERT_TRUE(grid.HasBuffers());
-    EXPECT_EQ(device.liveBuffers, 3);
-    EXPECT_EQ(D3dx8FakeDevice::Bytes(grid.vertexBuffers[0]).size(), 441u * 28u);
-    EXPECT_EQ(D3dx8FakeDevice::Bytes(grid.indexBuffer).size(), 4800u);
+    EXPECT_EQ(device.LiveBuffers(), 3);
+    EXPECT_EQ(RecordingDevice::Bytes(grid.vertexBuffers[0]).size(), 441u * 28u);
+    EXPECT_EQ(RecordingDevice::Bytes(grid.indexBuffer).size(), 4800u);
     EXPECT_EQ(grid.colour, 0xffffffffu);
     EXPECT_EQ(grid.GetFvf(), 0x144u);
 
@@ -46,7 +46,7 @@ TEST_F(RippleFixture, CreateBuildsTwoVertexCopiesAndTheCellTriangles) {
         EXPECT_FLOAT_EQ(inner.v, 0.35f);
     }
 
-    const WORD* index = reinterpret_cast<const WORD*>(D3dx8FakeDevice::Bytes(grid.indexBuffer).data());
+    const WORD* index = reinterpret_cast<const WORD*>(RecordingDevice::Bytes(grid.indexBuffer).data());
     const WORD firstCell[6] = {0, 21, 1, 21, 22, 1};
     EXPECT_EQ(std::memcmp(index, firstCell, sizeof(firstCell)), 0);
     // Cell (19, 19) is the last one.
@@ -55,9 +55,9 @@ TEST_F(RippleFixture, CreateBuildsTwoVertexCopiesAndTheCellTriangles) {
 
     // A second Create replaces the buffers; Release frees them.
     grid.Create(&device, 1024, 768);
-    EXPECT_EQ(device.liveBuffers, 3);
+    EXPECT_EQ(device.LiveBuffers(), 3);
     grid.Release();
-    EXPECT_EQ(device.liveBuffers, 0);
+    EXPECT_EQ(device.LiveBuffers(), 0);
     EXPECT_EQ(grid.vertices, nullptr);
 }
 
@@ -146,18 +146,20 @@ TEST_F(RippleFixture, DrawsTheCurrentBufferAndNothingWithoutBuffers) {
     grid.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
     EXPECT_TRUE(device.draws[0].indexed);
-    EXPECT_EQ(device.draws[0].stream, grid.vertexBuffers[1]);
-    const std::vector<std::string> expected = {"SetVertexShader 324", "SetStreamSource 0 vb 28", "SetIndices ib 0",
-                                               "DrawIndexedPrimitive 4 0 441 0 800"};
-    EXPECT_EQ(device.log, expected);
+    EXPECT_EQ(device.draws[0].streamBuffers[0], grid.vertexBuffers[1]);
+    const std::vector<std::string> expected = {"SetVertexShader 324", "SetStreamSource 0 buffer 28",
+                                               "SetIndices buffer 0", "DrawIndexedPrimitive 4 0 441 0 800"};
+    EXPECT_EQ(device.Log({"CreateVertexBuffer", "CreateIndexBuffer", "SetStreamSource", "SetIndices", "SetVertexShader",
+                          "DrawIndexedPrimitive"}),
+              expected);
 
     // Buffers that cannot be made: no steps, no draw call.
-    TitleFakeDevice failing;
+    RecordingDevice failing;
     failing.failVertexBuffers = true;
     CWaterRippleGrid empty;
     empty.Create(&failing, 640, 480);
     EXPECT_FALSE(empty.HasBuffers());
-    EXPECT_EQ(failing.liveBuffers, 0);
+    EXPECT_EQ(failing.LiveBuffers(), 0);
     empty.Poke(0, 0, 0.1f);
     empty.Step(&failing);
     EXPECT_EQ(empty.current, 0);
@@ -213,7 +215,7 @@ TEST(TitleFlipCard, OpensAcceleratingFromALineOrClosesToOne) {
 }
 
 TEST(TitleFlipCard, ExpandsOverTheScreenThenPartsIntoTwoBars) {
-    TitleFakeDevice device;
+    RecordingDevice device;
     CFlipCard card;
     card.Init(1024, 768, 0);
     card.Start(0, FlipCardExpanding, 0);
@@ -221,7 +223,7 @@ TEST(TitleFlipCard, ExpandsOverTheScreenThenPartsIntoTwoBars) {
     EXPECT_NEAR(card.band[0].y, 768.0f / 480.0f * (70.0f - 70.0f * std::sin(39.05f * 0.0174533f)), 0.5f);
     card.Draw(&device);
     ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_EQ(device.draws[0].count, 2u);
+    EXPECT_EQ(device.draws[0].primitives, 2u);
 
     // The expansion ends: full screen at once, and the final strip begins.
     card.Update(300);
@@ -252,6 +254,6 @@ TEST(TitleFlipCard, ExpandsOverTheScreenThenPartsIntoTwoBars) {
     card.Draw(&device);
     ASSERT_EQ(device.draws.size(), 2u);
     EXPECT_EQ(device.draws[1].type, D3DPT_TRIANGLESTRIP);
-    EXPECT_EQ(device.draws[1].count, 8u);
-    EXPECT_EQ(device.draws[1].texture, nullptr);
+    EXPECT_EQ(device.draws[1].primitives, 8u);
+    EXPECT_EQ(device.draws[1].textures[0], nullptr);
 }

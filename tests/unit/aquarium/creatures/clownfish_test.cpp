@@ -22,7 +22,7 @@ const D3DXVECTOR3 kAnemonePoint(0.0f, -0.18f, -0.375f);
 
 template <class T>
 struct Group {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     FishTestCaches caches;
     T group;
     Group() {
@@ -278,7 +278,7 @@ TEST(FishPuffer, ChargeStartlesThePreyAndPauses) {
     };
     for (Case c : {Case{TigerAngel, 3.0f}, Case{Clownfish, 7.0f}, Case{SmithButterfly, -1.0f}}) {
         Group<CGreenPufferSpecies> puffers;
-        Media3dFakeDevice device;
+        RecordingDevice device;
         FishTestCaches caches;
         auto prey = FishTestMakeGroup(c.species);
         ASSERT_EQ(caches.Load(prey.get(), &device), 1);

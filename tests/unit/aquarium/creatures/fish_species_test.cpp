@@ -15,13 +15,14 @@
 #include "platform/random.h"
 #include "tests/support/fish_test_groups.h"
 #include "tests/support/media3d_fake_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
 const float kDeg = 0.0174532924f;
 
 struct Loaded {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     FishTestCaches caches;
     std::unique_ptr<CFishSpecies> group;
 
@@ -74,7 +75,7 @@ TEST(FishLoad, EachSpeciesLoadsItsBodyAndFins) {
 }
 
 TEST(FishLoad, MissingMediaFailsTheLoad) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     FishTestCaches caches;
     for (int s = 0; s < 7; ++s) {
         auto group = FishTestMakeGroup(s);
@@ -463,25 +464,6 @@ TEST(FishRun, FishStayInTheirBoxesAndTurnAndPitchWithinLimits) {
     }
 }
 
-namespace {
-
-// Records what DrawOne asks of the device.
-class FishDrawRecorder : public Media3dFakeDevice {
-public:
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override {
-        if (state == D3DRS_ZWRITEENABLE) zWrites.push_back(value);
-        return Media3dFakeDevice::SetRenderState(state, value);
-    }
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override {
-        if (state == D3DTS_WORLD) worlds.push_back(*matrix);
-        return Media3dFakeDevice::SetTransform(state, matrix);
-    }
-    std::vector<DWORD> zWrites;
-    std::vector<D3DXMATRIX> worlds;
-};
-
-}  // namespace
-
 TEST(FishDraw, BodyAndFinsOfOneFish) {
     struct Case {
         int species;
@@ -489,7 +471,7 @@ TEST(FishDraw, BodyAndFinsOfOneFish) {
     };
     for (Case c : {Case{TigerAngel, 4}, Case{SmithButterfly, 4}, Case{BlueAngel, 4}, Case{EmperorAngel, 4},
                    Case{Clownfish, 4}, Case{GreenPuffer, 3}, Case{RainbowAngel, 4}}) {
-        FishDrawRecorder device;
+        RecordingDevice device;
         BuildTrigTables();
         FishTestCaches caches;
         auto group = FishTestMakeGroup(c.species);
@@ -500,34 +482,35 @@ TEST(FishDraw, BodyAndFinsOfOneFish) {
         group->DrawOne(&device, 2);
         group->DrawOne(&device, -1);
         EXPECT_EQ(device.log.size(), 0u) << c.species;
-        EXPECT_TRUE(device.zWrites.empty());
+        EXPECT_TRUE(device.RenderStateValues(D3DRS_ZWRITEENABLE).empty());
         group->DrawOne(&device, 1);
         EXPECT_EQ(device.Count("DrawIndexedPrimitive"), c.draws) << c.species;
-        EXPECT_EQ(device.zWrites, (std::vector<DWORD>{FALSE, TRUE})) << c.species;
+        EXPECT_EQ(device.RenderStateValues(D3DRS_ZWRITEENABLE), (std::vector<DWORD>{FALSE, TRUE})) << c.species;
 
         // The first pectoral sits at its attachment point, scaled by the size,
         // and flaps: another tail beat (fin phase for the tiger) turns it.
         CFish* f = group->GetFish(1);
-        ASSERT_GE(device.worlds.size(), 3u);
+        ASSERT_GE(device.Transforms(D3DTS_WORLD).size(), 3u);
         const D3DXMATRIX& a = f->GetAttachmentMatrices()[0];
-        D3DXMATRIX fin = device.worlds[1];
+        D3DMATRIX fin = device.Transforms(D3DTS_WORLD)[1];
         EXPECT_NEAR(fin._41, a._41 * f->size + f->position.x, 1e-6f);
         EXPECT_NEAR(fin._43, a._43 * f->size + f->position.z, 1e-6f);
         f->tailBeat = 0;
         f->finPhaseA = 0;
-        device.worlds.clear();
+        device.ClearRecords();
         group->DrawOne(&device, 1);
-        D3DXMATRIX rest = device.worlds[1];
+        D3DMATRIX rest = device.Transforms(D3DTS_WORLD)[1];
         f->tailBeat = 21;
         f->finPhaseA = 180;
-        device.worlds.clear();
+        device.ClearRecords();
         group->DrawOne(&device, 1);
-        EXPECT_GT(std::fabs(device.worlds[1]._11 - rest._11) + std::fabs(device.worlds[1]._13 - rest._13), 1e-3f)
+        D3DMATRIX moved = device.Transforms(D3DTS_WORLD)[1];
+        EXPECT_GT(std::fabs(moved._11 - rest._11) + std::fabs(moved._13 - rest._13), 1e-3f)
             << c.species;
         group.reset();
     }
     // A tiger angel loaded without fins draws its body alone.
-    FishDrawRecorder device;
+    RecordingDevice device;
     FishTestCaches caches;
     CTigerAngelSpecies tiger;
     ASSERT_EQ(tiger.Load(&device, FishTestDataDir().c_str(), &caches.bodies, &caches.textures, nullptr, nullptr), 1);

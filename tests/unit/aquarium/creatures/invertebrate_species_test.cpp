@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -11,9 +12,25 @@
 #include "media/texture_manager.h"
 #include "media/vertex_shader_manager.h"
 #include "platform/random.h"
-#include "tests/support/invert_fake_device.h"
+#include "tests/support/recording_device.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
+
+// KAIROMI_DATA_DIR with a trailing slash: the program's data folder.
+std::string InvertDataFolder() {
+    std::string folder = KAIROMI_DATA_DIR;
+    if (folder.empty() || folder.back() != '/') folder += "/";
+    return folder;
+}
+
+// t of every c2 written (c2 = (1 - t, t, 0, 0)): the morph weights.
+std::vector<float> Weights(const RecordingDevice& device) {
+    std::vector<float> out;
+    for (const RecordingDevice::ConstantWrite& w : device.constantsSet)
+        if (w.reg == 2 && w.values.size() == 4) out.push_back(w.values[1]);
+    return out;
+}
 
 std::string State(D3DRENDERSTATETYPE s, DWORD v) {
     return "SetRenderState " + std::to_string((int)s) + " " + std::to_string(v);
@@ -39,7 +56,7 @@ protected:
         return group->Load(device, folder.c_str(), nullptr, &textures, &meshes, &shaders);
     }
 
-    InvertFakeDevice* device = new InvertFakeDevice;
+    RecordingDevice* device = new RecordingDevice;
     CTextureManager textures;
     CMeshCache meshes;
     CVertexShaderManager shaders;
@@ -97,7 +114,7 @@ TEST_F(InvertLoad, EveryGroupLoadsItsKeysShellAndShaderFromTheFishFolder) {
 }
 
 TEST_F(InvertLoad, OnlyTheAnemoneNeedsTheShader) {
-    device->refuseShaders = true;
+    device->failShaderAfter = 0;
     const std::string data = InvertDataFolder();
     CAnemoneSpecies anemones;
     CMoonJellySpecies jellies;
@@ -114,7 +131,9 @@ TEST_F(InvertLoad, OnlyTheAnemoneNeedsTheShader) {
 }
 
 TEST_F(InvertLoad, MissingMeshesFailTheLoad) {
-    const std::string empty = InvertEmptyDataFolder("missing");
+    TempFolder emptyFolder("invert");
+    emptyFolder.Folder("fish");
+    const std::string empty = emptyFolder.Path();
     CAnemoneSpecies anemones;
     CMoonJellySpecies jellies;
     CSeaSlugSpecies slugs;
@@ -126,7 +145,9 @@ TEST_F(InvertLoad, MissingMeshesFailTheLoad) {
     EXPECT_EQ(meshes.GetCount(), 0u);
 
     // The top shell tries all three of its meshes before it fails.
-    const std::string partial = InvertEmptyDataFolder("partial");
+    TempFolder partialFolder("invert");
+    partialFolder.Folder("fish");
+    const std::string partial = partialFolder.Path();
     for (const char* name : {"ka01.msh", "ka00.msh", "um00.msh"})
         ASSERT_TRUE(CopyFile(InvertDataFolder() + "fish/" + name, partial + "fish/" + name));
     EXPECT_EQ(LoadInto(&shells, partial), 0);
@@ -140,7 +161,7 @@ TEST_F(InvertLoad, MissingMeshesFailTheLoad) {
 
     // Nothing loaded: drawing does nothing.
     ASSERT_EQ(jellies.AddAt(0.0f, 0.1f, 0.0f, nullptr), 1);
-    device->log.clear();
+    device->ClearRecords();
     jellies.DrawAll(device);
     EXPECT_TRUE(device->log.empty());
 }
@@ -161,7 +182,7 @@ protected:
             for (int i = 0; i < 2; ++i) ASSERT_EQ(g->AddRandom(nullptr), 1);
             for (int f = 0; f < 30; ++f) g->UpdateAll(0);
         }
-        device->log.clear();
+        device->ClearRecords();
     }
 
     // The lines from the first software-processing switch to its end.
@@ -182,13 +203,13 @@ TEST_F(InvertDraw, AnemoneDrawsItsColumnOpaqueAndItsTentaclesBlended) {
     int end = 0;
     ExpectSoftwareProcessingAround(&end);
     EXPECT_EQ(device->log[1], "SetVertexShader " + std::to_string(*anemones.shader));
-    EXPECT_EQ(device->Count("SetStreamSource 1 vb 32"), 1);
+    EXPECT_EQ(device->Count("SetStreamSource 1 buffer 32"), 1);
     EXPECT_EQ(device->Count("SetStreamSource 1 null"), 0);  // stream 1 stays bound
-    ASSERT_EQ(device->weights.size(), 2u);
+    ASSERT_EQ(Weights(*device).size(), 2u);
     int at = 0;
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FLOAT_EQ(device->weights[i], static_cast<CInvertebrate*>(anemones.GetCreature(i))->morphWeight);
-        at = device->Find("Weight", at);
+        EXPECT_FLOAT_EQ(Weights(*device)[i], static_cast<CInvertebrate*>(anemones.GetCreature(i))->morphWeight);
+        at = device->Find("SetVertexShaderConstant 2 1", at);
         ASSERT_GE(at, 0);
         const std::string opaque[] = {State(D3DRS_ALPHABLENDENABLE, FALSE), State(D3DRS_ALPHAREF, 0),
                                       State(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL)};
@@ -214,8 +235,8 @@ TEST_F(InvertDraw, JellyDrawsOneSubsetEachAndUnbindsKeyB) {
     EXPECT_EQ(device->Count("DrawIndexedPrimitive"), 2);
     EXPECT_EQ(device->log[end - 1], "SetStreamSource 1 null 0");
     EXPECT_EQ(device->Count("SetRenderState " + std::to_string((int)D3DRS_ALPHAFUNC)), 0);
-    ASSERT_EQ(device->weights.size(), 2u);
-    EXPECT_FLOAT_EQ(device->weights[1], static_cast<CInvertebrate*>(jellies.GetCreature(1))->morphWeight);
+    ASSERT_EQ(Weights(*device).size(), 2u);
+    EXPECT_FLOAT_EQ(Weights(*device)[1], static_cast<CInvertebrate*>(jellies.GetCreature(1))->morphWeight);
 }
 
 TEST_F(InvertDraw, SlugAndShellDrawTheirShellWithTheFixedPipelineAfterTheBody) {
@@ -224,28 +245,27 @@ TEST_F(InvertDraw, SlugAndShellDrawTheirShellWithTheFixedPipelineAfterTheBody) {
         CMshMesh* shell;
     } cases[] = {{&slugs, slugs.shellMesh}, {&shells, shells.shellMesh}};
     for (const Case& c : cases) {
-        device->log.clear();
-        device->worlds.clear();
+        device->ClearRecords();
         c.group->DrawAll(device);
         int end = 0;
         ExpectSoftwareProcessingAround(&end);
-        EXPECT_GT(device->Find("DrawIndexedPrimitive"), device->Find("Weight"));
-        EXPECT_LT(device->Find("DrawIndexedPrimitive"), device->Find("Weight", device->Find("Weight") + 1));
+        EXPECT_GT(device->Find("DrawIndexedPrimitive"), device->Find("SetVertexShaderConstant 2 1"));
+        EXPECT_LT(device->Find("DrawIndexedPrimitive"), device->Find("SetVertexShaderConstant 2 1", device->Find("SetVertexShaderConstant 2 1") + 1));
         EXPECT_EQ(device->Count("SetStreamSource 1 null"), 0);
         // After the bodies: the shell's own vertex format and its world matrices.
         EXPECT_EQ(device->log[end + 1], "SetVertexShader " + std::to_string(c.shell->GetHeader().fvf));
-        ASSERT_EQ(device->worlds.size(), 2u);
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(device->worlds[i], *c.group->GetCreature(i)->GetWorldMatrix());
+        ASSERT_EQ(device->Transforms(D3DTS_WORLD).size(), 2u);
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(device->Transforms(D3DTS_WORLD)[i], *c.group->GetCreature(i)->GetWorldMatrix());
         int bodies = 2, shellDraws = 2 * (int)c.shell->GetSubsetCount();
         EXPECT_EQ(device->Count("DrawIndexedPrimitive"), bodies + shellDraws);
-        EXPECT_GT(device->Find("SetTransform world"), end);
+        EXPECT_GT(device->Find("SetTransform " + std::to_string((int)D3DTS_WORLD)), end);
     }
 }
 
 TEST_F(InvertDraw, EmptyGroupsAndKeysWithoutSoftwareProcessingSetNothingExtra) {
     CMoonJellySpecies empty;
     ASSERT_EQ(LoadInto(&empty, InvertDataFolder()), 1);
-    device->log.clear();
+    device->ClearRecords();
     empty.DrawAll(device);
     EXPECT_TRUE(device->log.empty());
     jellies.keyUsage = D3DUSAGE_WRITEONLY;

@@ -91,7 +91,7 @@ protected:
         return g->GetFish(g->GetCount() - 1);
     }
 
-    Media3dFakeDevice device;
+    RecordingDevice device;
     CFishBodyCache cache;
     std::string folder;
 };
@@ -234,13 +234,13 @@ TEST_F(CreaturesSpecies, BoughtHealthIsComputedInDouble) {
 
 TEST_F(CreaturesSpecies, FailedCreationLeavesNothingBehind) {
     auto g = Group();
-    int live = device.liveBuffers;
+    int live = device.LiveBuffers();
     device.failBufferAfter = device.buffersCreated;
     EXPECT_EQ(g->AddRandom(nullptr), 0);
     EXPECT_EQ(g->GetCount(), 0);
     EXPECT_EQ(g->buffers.GetCount(), 0);
     EXPECT_EQ(cache.GetBufferCount(), 0u);
-    EXPECT_EQ(device.liveBuffers, live);
+    EXPECT_EQ(device.LiveBuffers(), live);
 }
 
 TEST_F(CreaturesSpecies, KeepInTankClampsTheCentre) {

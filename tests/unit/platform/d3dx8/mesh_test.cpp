@@ -9,7 +9,7 @@
 
 #include "platform/d3dx8.h"
 #include "platform/d3dx8/mesh.h"
-#include "tests/support/d3dx8_fake_device.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -81,10 +81,10 @@ protected:
     }
     void TearDown() override {
         Free();
-        EXPECT_EQ(device_.liveBuffers, 0);
+        EXPECT_EQ(device_.LiveBuffers(), 0);
     }
 
-    D3dx8FakeDevice device_;
+    RecordingDevice device_;
     ID3DXMesh* mesh_ = nullptr;
     LPD3DXBUFFER adjacency_ = nullptr;
     LPD3DXBUFFER materials_ = nullptr;
@@ -175,14 +175,16 @@ TEST_F(D3dx8Mesh, OptimizeKeepsFaceOrderAndDrawSubsetDrawsItsRanges) {
 
     device_.log.clear();
     ASSERT_EQ(mesh_->DrawSubset(1), D3D_OK);
-    ASSERT_EQ(device_.log.size(), 4u);
-    EXPECT_EQ(device_.log[0], "SetVertexShader 274");
-    EXPECT_EQ(device_.log[1], "SetStreamSource 0 vb 32");
-    EXPECT_EQ(device_.log[2], "SetIndices ib 0");
+    const std::vector<std::string> log = device_.Log({"CreateVertexBuffer", "CreateIndexBuffer", "SetStreamSource",
+                                                      "SetIndices", "SetVertexShader", "DrawIndexedPrimitive"});
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0], "SetVertexShader 274");
+    EXPECT_EQ(log[1], "SetStreamSource 0 buffer 32");
+    EXPECT_EQ(log[2], "SetIndices buffer 0");
     D3DXATTRIBUTERANGE table[2];
     DWORD count = 2;
     mesh_->GetAttributeTable(table, &count);
-    EXPECT_EQ(device_.log[3], "DrawIndexedPrimitive 4 " + std::to_string(table[1].VertexStart) + " " +
+    EXPECT_EQ(log[3], "DrawIndexedPrimitive 4 " + std::to_string(table[1].VertexStart) + " " +
                                   std::to_string(table[1].VertexCount) + " 18 6");
     device_.log.clear();
     EXPECT_EQ(mesh_->DrawSubset(7), D3D_OK);  // no such attribute: nothing drawn
@@ -283,7 +285,7 @@ TEST_F(D3dx8Mesh, DamagedFilesFail) {
         EXPECT_EQ(mesh_, nullptr);
         EXPECT_EQ(adjacency_, nullptr);
         EXPECT_EQ(materials_, nullptr);
-        EXPECT_EQ(device_.liveBuffers, 0);
+        EXPECT_EQ(device_.LiveBuffers(), 0);
     }
     // Every cut of the box file fails cleanly.
     std::string box = kBox;

@@ -13,7 +13,7 @@
 #include <png.h>
 
 #include "platform/d3dx8.h"
-#include "tests/support/d3dx8_fake_device.h"
+#include "tests/support/recording_device.h"
 #include "tests/support/image_files.h"
 
 namespace {
@@ -123,7 +123,7 @@ protected:
                                                    D3DX_DEFAULT, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
                                                    D3DX_FILTER_LINEAR, key, info, nullptr, &texture_);
     }
-    D3dx8FakeTexture* Tex() { return static_cast<D3dx8FakeTexture*>(texture_); }
+    RecordingTexture* Tex() { return static_cast<RecordingTexture*>(texture_); }
     // Expects the texture to be w x h with these texels, row by row.
     void ExpectTexels(UINT w, UINT h, const std::vector<DWORD>& texels) {
         ASSERT_NE(texture_, nullptr);
@@ -137,10 +137,10 @@ protected:
     void TearDown() override {
         if (texture_) texture_->Release();
         texture_ = nullptr;
-        EXPECT_EQ(device_.liveTextures, 0);
+        EXPECT_EQ(device_.LiveTextures(), 0);
     }
 
-    D3dx8FakeDevice device_;
+    RecordingDevice device_;
     IDirect3DTexture8* texture_ = nullptr;
 };
 
@@ -456,7 +456,7 @@ TEST_F(D3dx8Texture, DamagedFilesFailCleanly) {
                                                          nullptr, nullptr, &texture_);
         EXPECT_TRUE(FAILED(hr));
         EXPECT_EQ(texture_, nullptr);
-        EXPECT_EQ(device_.liveTextures, 0);
+        EXPECT_EQ(device_.LiveTextures(), 0);
     }
 }
 

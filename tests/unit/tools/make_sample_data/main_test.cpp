@@ -131,7 +131,8 @@ TEST(SampleData, EveryFileIsPresent) {
 }
 
 TEST(SampleData, GeneratorGivesTheSameBytesEveryRun) {
-    std::string tmp = Media2dMakeTempFolder();
+    TempFolder temp("sample");
+    std::string tmp = temp.Path().substr(0, temp.Path().size() - 1);
     std::string gen = std::string(KAIROMI_BIN_DIR) + "/make_sample_data";
     ASSERT_EQ(std::system((gen + " " + tmp + "/a > /dev/null").c_str()), 0);
     ASSERT_EQ(std::system((gen + " " + tmp + "/b > /dev/null").c_str()), 0);
@@ -141,11 +142,10 @@ TEST(SampleData, GeneratorGivesTheSameBytesEveryRun) {
         EXPECT_TRUE(b.count(name) && b[name] == bytes) << name << " differs between two runs";
         EXPECT_TRUE(built.count(name) && built[name] == bytes) << name << " differs from the built folder";
     }
-    Media2dRemoveFolder(tmp);
 }
 
 TEST(SampleData, PacksLoadThroughTheTextureManager) {
-    Media2dFakeDevice device;
+    RecordingDevice device = Media2dDevice();
     for (const char* pack : {"periphery", "fish", "aqua", "rock"}) {
         CTextureManager textures;
         std::string folder = kData + pack + "\\";
@@ -275,7 +275,7 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
         {"fish/kr00.msh", 0x112, 1}, {"fish/kr01.msh", 0x112, 1}, {"fish/um00.msh", 0x112, 1},
         {"fish/um01.msh", 0x112, 1}, {"fish/ka01.msh", 0x112, 1}, {"fish/ka00.msh", 0x112, 1},
         {"fish/um.msh", 0x112, 1}, {"fish/ka.msh", 0x112, 1}};
-    Media3dFakeDevice device;
+    RecordingDevice device;
     std::map<std::string, std::pair<DWORD, DWORD>> shape;
     for (const Want& w : want) {
         CMshMesh mesh;
@@ -300,8 +300,8 @@ TEST(SampleData, MeshesLoadWithTheirFormatsAndSubsets) {
 }
 
 TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
-    Media2dFakeDevice texDevice;
-    Media3dFakeDevice device;
+    RecordingDevice texDevice = Media2dDevice();
+    RecordingDevice device;
     CTextureManager textures;
     for (const char* f : {"fh00.fh", "fh01.fh", "fh02.fh", "fh04.fh", "fh06.fh", "fh07.fh", "fh08.fh"}) {
         CFishBody body;
@@ -333,7 +333,7 @@ TEST(SampleData, FishBodiesPutEveryVertexAndFinPointInABone) {
 }
 
 TEST(SampleData, HullsLoadAsMeshVerticesOfStride32) {
-    Media3dFakeDevice device;
+    RecordingDevice device;
     for (const char* f : {"aqua/ground.x", "rock/hli01.x", "rock/hli02.x", "rock/hli03.x", "rock/ali01.x",
                           "rock/ali02.x", "rock/ali03.x"}) {
         CXMesh mesh;
@@ -400,7 +400,7 @@ TEST(SampleData, GlyphTableHoldsEveryCharacterOfTheTexts) {
         }
     EXPECT_EQ(std::u16string(g_speciesDescriptionLines[0]), u"キンチャクダイの仲間。非常に高価な魚");
 
-    Media2dFakeDevice device;
+    RecordingDevice device = Media2dDevice();
     CTextureManager textures;
     textures.SetFolder((kData + "periphery\\").c_str());
     ASSERT_EQ(textures.AddPack(&device, "periphery.dat", 1), 1);
