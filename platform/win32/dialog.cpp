@@ -411,6 +411,20 @@ void SetNumber(const Control& c, long value) {
     SetText(c, buffer);
 }
 
+// A click or Space on a button: a push button is pressed, a radio button
+// chosen, a check box turned over. False for other controls.
+bool Press(Dialog* d, int index) {
+    Control& c = d->controls[index];
+    switch (c.kind) {
+    case Kind::PushButton: break;
+    case Kind::Radio: CheckInGroup(d, index); break;
+    case Kind::Check: c.check = c.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    default: return false;
+    }
+    Notify(d, c, BN_CLICKED);
+    return true;
+}
+
 void Click(Dialog* d, int x, int y) {
     if (d->openCombo >= 0) {
         Control& c = d->controls[d->openCombo];
@@ -437,15 +451,9 @@ void Click(Dialog* d, int x, int y) {
         HWND dialog = d->hwnd;
         if (c.kind != Kind::UpDown) d->focus = i;
         switch (c.kind) {
-        case Kind::PushButton: Notify(d, c, BN_CLICKED); break;
+        case Kind::PushButton:
         case Kind::Radio:
-            CheckInGroup(d, i);
-            Notify(d, c, BN_CLICKED);
-            break;
-        case Kind::Check:
-            c.check = c.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-            Notify(d, c, BN_CLICKED);
-            break;
+        case Kind::Check: Press(d, i); break;
         case Kind::Combo: d->openCombo = i; break;
         case Kind::Edit: break;
         case Kind::UpDown:
@@ -501,26 +509,13 @@ void MoveFocus(Dialog* d, int step) {
     }
 }
 
-// Space on the focused control: a button is pressed, a radio button chosen,
-// a check box turned over.
+// Space on the focused control: pressed as a click presses it.
 void PressFocused(Dialog* d) {
     if (d->focus < 0) return;
     Control& c = d->controls[d->focus];
     if (!IsWindowEnabled(c.hwnd)) return;
     HWND dialog = d->hwnd;
-    switch (c.kind) {
-    case Kind::PushButton: Notify(d, c, BN_CLICKED); break;
-    case Kind::Radio:
-        CheckInGroup(d, d->focus);
-        Notify(d, c, BN_CLICKED);
-        break;
-    case Kind::Check:
-        c.check = c.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        Notify(d, c, BN_CLICKED);
-        break;
-    default: return;
-    }
-    Redraw(DialogOf(dialog));
+    if (Press(d, d->focus)) Redraw(DialogOf(dialog));
 }
 
 Control* DefaultButton(Dialog* d);
