@@ -81,14 +81,11 @@ platform::win32::Window* Holder(HWND window, POINT* origin) {
     return w && w->kind != platform::win32::WindowKind::Child ? w : nullptr;
 }
 
-// Fills a rectangle of the window's client area with an RGB colour.
-bool FillInWindow(HWND window, int x, int y, int width, int height, Uint32 rgb) {
-    POINT origin;
-    platform::win32::Window* w = Holder(window, &origin);
-    if (!w) return false;
-    if (width <= 0 || height <= 0) return true;
-    if (w->kind == platform::win32::WindowKind::Foreign)
-        return platform::win32::FillForeignWindow(w, origin.x + x, origin.y + y, width, height, rgb);
+// Runs `draw` in the window's own GL context on its default framebuffer,
+// then shows the result and gives back the context and framebuffer that were
+// current. `draw` is given the drawable's size.
+template <class Draw>
+bool DrawWithWindowGl(platform::win32::Window* w, Draw draw) {
     if (!w->sdl || !w->gl) return false;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
@@ -97,18 +94,31 @@ bool FillInWindow(HWND window, int x, int y, int width, int height, Uint32 rgb) 
     SDL_GL_GetDrawableSize(w->sdl, &drawWidth, &drawHeight);
     GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(origin.x + x, drawHeight - (origin.y + y + height), width, height);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor((rgb >> 16 & 0xff) / 255.0f, (rgb >> 8 & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glPopAttrib();
+    draw(drawWidth, drawHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     SDL_GL_SwapWindow(w->sdl);
     if (previousContext && previousContext != w->gl) SDL_GL_MakeCurrent(previousWindow, previousContext);
     return true;
+}
+
+// Fills a rectangle of the window's client area with an RGB colour.
+bool FillInWindow(HWND window, int x, int y, int width, int height, Uint32 rgb) {
+    POINT origin;
+    platform::win32::Window* w = Holder(window, &origin);
+    if (!w) return false;
+    if (width <= 0 || height <= 0) return true;
+    if (w->kind == platform::win32::WindowKind::Foreign)
+        return platform::win32::FillForeignWindow(w, origin.x + x, origin.y + y, width, height, rgb);
+    return DrawWithWindowGl(w, [&](int, int drawHeight) {
+        glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(origin.x + x, drawHeight - (origin.y + y + height), width, height);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor((rgb >> 16 & 0xff) / 255.0f, (rgb >> 8 & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+    });
 }
 
 // Draws rows of ARGB pixels (top row first) at (x, y) of the window's client
@@ -119,45 +129,34 @@ bool DrawToWindow(HWND window, int x, int y, int width, int height, const Uint32
     if (!w) return false;
     if (w->kind == platform::win32::WindowKind::Foreign)
         return platform::win32::DrawToForeignWindow(w, origin.x + x, origin.y + y, width, height, pixels, pitchPixels);
-    if (!w->sdl || !w->gl) return false;
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-    if (SDL_GL_MakeCurrent(w->sdl, static_cast<SDL_GLContext>(w->gl)) != 0) return false;
-    int drawWidth = 0, drawHeight = 0;
-    SDL_GL_GetDrawableSize(w->sdl, &drawWidth, &drawHeight);
-
-    GLint framebuffer = 0, program = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glUseProgram(0);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_FOG);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, drawWidth, drawHeight);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitchPixels);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    // GL counts rows from the bottom: start at the top row and step down.
-    glWindowPos2i(origin.x + x, drawHeight - (origin.y + y));
-    glPixelZoom(1.0f, -1.0f);
-    glDrawPixels(width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    glPopClientAttrib();
-    glPopAttrib();
-    glUseProgram(static_cast<GLuint>(program));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    SDL_GL_SwapWindow(w->sdl);
-    if (previousContext && previousContext != w->gl) SDL_GL_MakeCurrent(previousWindow, previousContext);
-    return true;
+    return DrawWithWindowGl(w, [&](int drawWidth, int drawHeight) {
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glPushAttrib(GL_ENABLE_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glUseProgram(0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_FOG);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glViewport(0, 0, drawWidth, drawHeight);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitchPixels);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        // GL counts rows from the bottom: start at the top row and step down.
+        glWindowPos2i(origin.x + x, drawHeight - (origin.y + y));
+        glPixelZoom(1.0f, -1.0f);
+        glDrawPixels(width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        glPopClientAttrib();
+        glPopAttrib();
+        glUseProgram(static_cast<GLuint>(program));
+    });
 }
 
 }  // namespace
