@@ -2,6 +2,7 @@
 
 #include "app/saver_dialog.h"
 #include "app/saver_preview.h"
+#include "app/scene_objects.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,15 @@ const char kInterfaceSubfolder[] = "periphery\\";
 // Start-up failures are also named on stderr, beside the message box the
 // entry point shows, so a failed start can be told apart from the console.
 void ReportStartFailure(const char* what) { std::fprintf(stderr, "kairomi: start-up failed: %s\n", what); }
+
+// The scene context's owner fields, pointed at the application's objects.
+void PointContextAtOwners(CApplication& a) {
+    PointSceneContext(a.m_sceneContext, &a.m_renderDevice, &a.m_tank, &a.m_settings, &a.m_playState,
+                      &a.m_tankScene, &a.m_previousId, &a.m_meshCacheA, &a.m_meshCacheB, &a.m_fishBodies,
+                      &a.m_vertexBuffers1, &a.m_vertexBuffers2, &a.m_shaders, &a.m_interfaceTextures,
+                      &a.m_tankTextures, &a.m_sound, &a.m_saveData, &a.m_fadeOverlay, &a.m_glyphText,
+                      &a.m_keyboard);
+}
 
 }  // namespace
 
@@ -158,26 +168,8 @@ int CApplication::Create(HWND window, HINSTANCE instance, int mode, HWND parent)
 
     // 12. The scene context.
     SceneContext& c = m_sceneContext;
+    PointContextAtOwners(*this);
     c.window = window;
-    c.device = &m_renderDevice;
-    c.tank = &m_tank;
-    c.settings = &m_settings;
-    c.playState = &m_playState;
-    c.tankScene = &m_tankScene;
-    c.keyboard = &m_keyboard;
-    c.meshCacheA = &m_meshCacheA;
-    c.meshCacheB = &m_meshCacheB;
-    c.fishBodies = &m_fishBodies;
-    c.vertexBuffers1 = &m_vertexBuffers1;
-    c.vertexBuffers2 = &m_vertexBuffers2;
-    c.shaders = &m_shaders;
-    c.saveData = &m_saveData;
-    c.interfaceTextures = &m_interfaceTextures;
-    c.tankTextures = &m_tankTextures;
-    c.sound = &m_sound;
-    c.previousId = &m_previousId;
-    c.fadeOverlay = &m_fadeOverlay;
-    c.glyphText = &m_glyphText;
     c.preGame = 1;
     m_renderDevice.GetBackBufferSize(&c.screenWidth, &c.screenHeight);
     std::memcpy(c.dataFolder, m_dataFolder, sizeof(c.dataFolder));
@@ -364,16 +356,9 @@ void CApplication::Shutdown() {
         delete m_currentScene;
         m_currentScene = nullptr;
     }
-    if (m_tankScene) {
-        delete m_tankScene;
-        m_tankScene = nullptr;
-    }
-    m_interfaceTextures.FreeAll();
-    m_tankTextures.FreeAll();
-    m_meshCacheA.FreeAll();
-    m_meshCacheB.FreeAll();
-    m_shaders.FreeAll(m_renderDevice.GetDevice());
-    m_renderDevice.Release();
+    // A start that failed before step 12 has not pointed the context yet.
+    PointContextAtOwners(*this);
+    FreeSceneObjects(m_sceneContext);
     m_window = nullptr;
     m_instance = nullptr;
     m_initialised = 0;
@@ -508,39 +493,16 @@ BOOL CApplication::GetCursorClient(int* x, int* y) const {
 // ---- Device events ----
 
 int CApplication::InvalidateDeviceObjects() {
-    IDirect3DDevice8* device = m_renderDevice.GetDevice();
-    if (!device) return 1;
-    device->SetTexture(0, nullptr);
-    device->SetTexture(1, nullptr);
-    device->SetStreamSource(0, nullptr, 0);
-    device->SetIndices(nullptr, 0);
+    if (!m_renderDevice.GetDevice()) return 1;
+    // The cursor's surface is no object of the scenes.
     m_cursor.ReleaseSurface();
-    m_tankTextures.ReleaseDeviceTextures();
-    m_interfaceTextures.ReleaseDeviceTextures();
-    m_meshCacheB.ReleaseDeviceObjects();
-    m_meshCacheA.ReleaseDeviceObjects();
-    m_fishBodies.ReleaseDeviceObjects();
-    m_vertexBuffers2.ReleaseAll();
-    m_vertexBuffers1.ReleaseAll();
-    m_shaders.DeleteAll(device);
+    ReleaseSceneDeviceObjects(m_sceneContext);
     return 1;
 }
 
 int CApplication::RestoreDeviceObjects() {
-    m_renderDevice.GetBackBufferSize(&m_sceneContext.screenWidth, &m_sceneContext.screenHeight);
+    RestoreSceneDeviceObjects(m_sceneContext);
     IDirect3DDevice8* device = m_renderDevice.GetDevice();
-    // The texture records hold full paths.
-    m_tankTextures.SetFolder("");
-    m_interfaceTextures.SetFolder("");
-    m_tankTextures.RestoreDeviceTextures(device);
-    m_interfaceTextures.RestoreDeviceTextures(device);
-    // Meshes keep bare texture pointers, so they reload with their manager.
-    m_meshCacheB.ReloadAll(device, &m_tankTextures);
-    m_meshCacheA.ReloadAll(device, &m_interfaceTextures);
-    m_fishBodies.RestoreDeviceObjects(device, &m_tankTextures);
-    m_vertexBuffers2.RestoreAll(device);
-    m_vertexBuffers1.RestoreAll(device);
-    m_shaders.RecreateAll(device);
     m_cursor.Restore(device, m_renderDevice.IsWindowed());
     m_fadeOverlay.Resize(m_sceneContext.screenWidth, m_sceneContext.screenHeight);
     if (m_tankScene) m_tankScene->RestoreDevice(device, &m_sceneContext);

@@ -3,19 +3,23 @@
 // of the sample data's largest size. Prints the median of repeated loads.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <jpeglib.h>
 
 #include "platform/d3dx8.h"
 #include "platform/testing.h"
-#include "tests/support/image_files.h"
 
 namespace {
 
-using imagefiles::Bytes;
+typedef std::vector<uint8_t> Bytes;
 
 double WallMilliseconds() {
     timespec t;
@@ -23,24 +27,72 @@ double WallMilliseconds() {
     return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
-Bytes Tga(uint8_t type, uint16_t w, uint16_t h, const Bytes& body) {
-    return imagefiles::Tga(type, w, h, 32, 0x28, body);
+std::string DataFolder() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return "data/";
+    exe[n] = '\0';
+    std::string s(exe);
+    return s.substr(0, s.rfind('/') + 1) + "data/";
 }
 
+// The sample data's cursor.tga, damaged: of the given type, declaring the
+// size, with only the first 175 bytes of its pixels left.
+Bytes DamagedTga(uint8_t type, uint16_t w, uint16_t h) {
+    std::ifstream in(DataFolder() + "cursor.tga", std::ios::binary);
+    Bytes t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (t.size() < 18 + 175) return Bytes();
+    t.resize(18 + 175);
+    t[2] = type;
+    t[12] = (uint8_t)w;
+    t[13] = (uint8_t)(w >> 8);
+    t[14] = (uint8_t)h;
+    t[15] = (uint8_t)(h >> 8);
+    return t;
+}
+
+// A grey picture through libjpeg, the decoder's own library.
 Bytes Jpeg(int w, int h, bool arithmetic) {
-    return imagefiles::Jpeg(
-        w, h, 1,
-        [&](jpeg_compress_struct* c) {
-            jpeg_set_quality(c, 50, TRUE);
-            c->arith_code = arithmetic ? TRUE : FALSE;
-            c->optimize_coding = arithmetic ? FALSE : TRUE;
-        },
-        [&](unsigned, unsigned char* row) { std::fill(row, row + w, 128); });
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &mem, &size);
+    c.image_width = (JDIMENSION)w;
+    c.image_height = (JDIMENSION)h;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 50, TRUE);
+    c.arith_code = arithmetic ? TRUE : FALSE;
+    c.optimize_coding = arithmetic ? FALSE : TRUE;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row((size_t)w, 128);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    Bytes out(mem, mem + size);
+    jpeg_destroy_compress(&c);
+    free(mem);
+    return out;
 }
 
-Bytes DeclareJpegSize(Bytes jpg, uint16_t w, uint16_t h) {
-    imagefiles::DeclareJpegSize(&jpg, w, h);
-    return jpg;
+// The frame header's height and width rewritten.
+Bytes DeclareJpegSize(Bytes j, uint16_t w, uint16_t h) {
+    for (size_t i = 2; i + 9 < j.size(); ++i) {
+        if (j[i] == 0xFF && (j[i + 1] == 0xC0 || j[i + 1] == 0xC2 || j[i + 1] == 0xC9)) {
+            j[i + 5] = (uint8_t)(h >> 8);
+            j[i + 6] = (uint8_t)h;
+            j[i + 7] = (uint8_t)(w >> 8);
+            j[i + 8] = (uint8_t)w;
+            break;
+        }
+    }
+    return j;
 }
 
 // A device whose textures are never made: refused files never get that far,
@@ -74,10 +126,15 @@ int main() {
         {"jpeg declaring 4099 x 12033", DeclareJpegSize(Jpeg(8, 8, false), 4099, 12033)},
         {"jpeg declaring 4096 x 4096, 8 x 8 of data", DeclareJpegSize(Jpeg(8, 8, false), 4096, 4096)},
         {"arithmetic jpeg declaring 4096 x 4096", DeclareJpegSize(Jpeg(8, 8, true), 4096, 4096)},
-        {"tga declaring 8192 x 8192", Tga(2, 8192, 8192, Bytes(175, 0))},
-        {"rle tga declaring 8192 x 8192", Tga(10, 8192, 8192, Bytes(175, 0xFF))},
-        {"rle tga declaring 4096 x 4096", Tga(10, 4096, 4096, Bytes(175, 0xFF))},
+        {"tga declaring 8192 x 8192", DamagedTga(2, 8192, 8192)},
+        {"rle tga declaring 8192 x 8192", DamagedTga(10, 8192, 8192)},
+        {"rle tga declaring 4096 x 4096", DamagedTga(10, 4096, 4096)},
     };
+    for (const Case& c : cases)
+        if (c.file.empty()) {
+            std::printf("%s: no cursor.tga in %s to damage\n", c.name.c_str(), DataFolder().c_str());
+            return 1;
+        }
     std::printf("refusing small files that declare huge pictures (goal: under 10 ms each)\n");
     for (const Case& c : cases) {
         HRESULT hr = S_OK;

@@ -16,7 +16,7 @@
 #include "device/frame_clock.h"
 #include "media/transform.h"
 #include "platform/win32.h"
-#include "tests/support/tank_managers.h"
+#include "app/scene_objects.h"
 
 namespace bench {
 
@@ -41,11 +41,25 @@ struct Stats {
 };
 
 // Managers, records and context as the application builds them.
-struct FullTank : TankManagers {
-    ~FullTank() { FreeAll(true); }
+struct FullTank : SceneObjects {
+    HWND window = nullptr;
+    bool glyphLoaded = false;
+
+    ~FullTank() {
+        if (glyphLoaded) ReleaseGlyphFont();
+        Free();
+        if (window) DestroyWindow(window);
+    }
 
     bool Open(int w, int h, const char* data) {
-        if (!OpenWindow("TankFrameBench", "bench", w, h) || !renderDevice.Create()) return false;
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TankFrameBench";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, wc.lpszClassName, "bench", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
+        if (!window || !renderDevice.Create()) return false;
         BuildTrigTables();  // as the application does at start
         InitFrameClock();
         keyboard.Init();
@@ -63,7 +77,7 @@ struct FullTank : TankManagers {
         if (!renderDevice.CreateOrResetDevice(window)) return false;
         IDirect3DDevice8* device = renderDevice.GetDevice();
         if (!device) return false;
-        WireContext();
+        Wire(window);
         SceneContext& c = context;
         if (c.screenWidth != w || c.screenHeight != h) {
             std::printf("the back buffer is %dx%d, not %dx%d\n", (int)c.screenWidth, (int)c.screenHeight, w, h);
@@ -74,6 +88,7 @@ struct FullTank : TankManagers {
         interfaceTextures.SetFolder(periphery.c_str());
         if (!interfaceTextures.AddPack(device, "periphery.dat", 1)) return false;
         if (!LoadGlyphFont(device, &interfaceTextures, data)) return false;
+        glyphLoaded = true;
 
         for (int s = 0; s < kSpeciesCount; ++s) tank.count[s] = kStoredFishPerSpecies;
         tank.aeration = 1;

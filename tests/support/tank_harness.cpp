@@ -11,10 +11,13 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 
-TankHarness::TankHarness()
-    : width(0), height(0), glyphLoaded(false) {}
+TankHarness::TankHarness() : window(nullptr), width(0), height(0), glyphLoaded(false) {}
 
-TankHarness::~TankHarness() { FreeAll(glyphLoaded); }
+TankHarness::~TankHarness() {
+    if (glyphLoaded) ReleaseGlyphFont();
+    Free();
+    if (window) DestroyWindow(window);
+}
 
 // Says which step of the set-up failed.
 static bool TankHarnessFail(const char* step) {
@@ -25,7 +28,13 @@ static bool TankHarnessFail(const char* step) {
 bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     width = w;
     height = h;
-    if (!OpenWindow("TankHarnessWindow", "tank", w, h)) return TankHarnessFail("CreateWindowExA");
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TankHarnessWindow";
+    RegisterClassA(&wc);
+    window = CreateWindowExA(0, wc.lpszClassName, "tank", WS_POPUP, 0, 0, w, h, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!window) return TankHarnessFail("CreateWindowExA");
 
     // The device as the application chooses it: a window of the size.
     if (!renderDevice.Create()) return TankHarnessFail("CRenderDevice::Create");
@@ -40,7 +49,7 @@ bool TankHarness::Open(int w, int h, const std::string& tankDataFolder) {
     IDirect3DDevice8* device = renderDevice.GetDevice();
     if (!device) return TankHarnessFail("GetDevice");
 
-    WireContext();
+    Wire(window);
     SceneContext& c = context;
     c.preGame = 1;
     const std::string data = KAIROMI_DATA_DIR;
@@ -107,37 +116,12 @@ bool TankHarness::ChangeSize(int newWidth, int newHeight) {
     return true;
 }
 
-void TankHarness::ReleaseDeviceObjects() {
-    IDirect3DDevice8* device = Device();
-    device->SetTexture(0, nullptr);
-    device->SetTexture(1, nullptr);
-    device->SetStreamSource(0, nullptr, 0);
-    device->SetIndices(nullptr, 0);
-    tankTextures.ReleaseDeviceTextures();
-    interfaceTextures.ReleaseDeviceTextures();
-    meshCacheB.ReleaseDeviceObjects();
-    meshCacheA.ReleaseDeviceObjects();
-    fishBodies.ReleaseDeviceObjects();
-    vertexBuffers2.ReleaseAll();
-    vertexBuffers1.ReleaseAll();
-    shaders.DeleteAll(device);
-}
+void TankHarness::ReleaseDeviceObjects() { ReleaseSceneDeviceObjects(context); }
 
 bool TankHarness::RestoreDeviceObjects() {
     IDirect3DDevice8* device = Device();
     if (!device || device->TestCooperativeLevel() != D3D_OK) return false;
-
-    renderDevice.GetBackBufferSize(&context.screenWidth, &context.screenHeight);
-    tankTextures.SetFolder("");
-    interfaceTextures.SetFolder("");
-    tankTextures.RestoreDeviceTextures(device);
-    interfaceTextures.RestoreDeviceTextures(device);
-    meshCacheB.ReloadAll(device, &tankTextures);
-    meshCacheA.ReloadAll(device, &interfaceTextures);
-    fishBodies.RestoreDeviceObjects(device, &tankTextures);
-    vertexBuffers2.RestoreAll(device);
-    vertexBuffers1.RestoreAll(device);
-    shaders.RecreateAll(device);
+    RestoreSceneDeviceObjects(context);
     if (tankScene) tankScene->RestoreDevice(device, &context);
     return true;
 }

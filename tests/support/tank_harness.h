@@ -1,17 +1,18 @@
 // A tank scene on the real offscreen device with the managers, records and
-// scene context built the way the application builds them, the frame clock
-// driven by hand, and the application's device-loss pass.
+// scene context of SceneObjects, the frame clock driven by hand, and the
+// device-loss pass through the application's own release and restore.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/support/tank_managers.h"
+#include "app/scene_objects.h"
+#include "platform/win32_types.h"
 
 class CTankScene;
 
-class TankHarness : public TankManagers {
+class TankHarness : public SceneObjects {
 public:
     TankHarness();
     ~TankHarness();
@@ -40,6 +41,7 @@ public:
 
     IDirect3DDevice8* Device() const { return renderDevice.GetDevice(); }
 
+    HWND window;
     int width;
     int height;
     bool glyphLoaded;
