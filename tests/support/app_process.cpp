@@ -16,8 +16,10 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
     return RunAppProcess(program, {}, env, timeoutMs);
 }
 
-AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& args,
-                               const std::vector<std::string>& env, int timeoutMs) {
+namespace {
+
+AppProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env, const std::string& marker, int timeoutMs) {
     AppProcessResult result;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -71,6 +73,13 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
         }
         if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
         if (exited && (closed || drained)) break;
+        if (!exited && !marker.empty() && result.output.find(marker) != std::string::npos) {
+            result.marked = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            exited = true;
+            break;
+        }
         if (E2eNowMs() >= deadline && !exited) {
             result.timedOut = true;
             kill(pid, SIGKILL);
@@ -81,8 +90,20 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
     }
     close(out[0]);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status) && !result.timedOut) result.signaled = true;
+    if (WIFSIGNALED(status) && !result.timedOut && !result.marked) result.signaled = true;
     return result;
+}
+
+}  // namespace
+
+AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, int timeoutMs) {
+    return Run(program, args, env, std::string(), timeoutMs);
+}
+
+AppProcessResult RunAppProcessUntil(const std::string& program, const std::vector<std::string>& env,
+                                    const std::string& marker, int timeoutMs) {
+    return Run(program, {}, env, marker, timeoutMs);
 }
 
 std::string AppMakeTempFolder(const char* prefix) {

@@ -9,6 +9,7 @@ struct AppProcessResult {
     bool started = false;
     bool timedOut = false;  // killed at the time limit
     bool signaled = false;  // ended by a signal (a crash)
+    bool marked = false;    // the marker line showed; the program was then ended
     int exitCode = -1;
     std::string output;  // stdout and stderr together
 };
@@ -18,6 +19,11 @@ AppProcessResult RunAppProcess(const std::string& program, const std::vector<std
 // The same with arguments after the program's name.
 AppProcessResult RunAppProcess(const std::string& program, const std::vector<std::string>& args,
                                const std::vector<std::string>& env, int timeoutMs);
+
+// Runs the program until its output holds `marker` (then ends it, with
+// `marked` set), until it ends, or until the time limit.
+AppProcessResult RunAppProcessUntil(const std::string& program, const std::vector<std::string>& env,
+                                    const std::string& marker, int timeoutMs);
 
 // A fresh folder under /tmp; empty on failure.
 std::string AppMakeTempFolder(const char* prefix);
