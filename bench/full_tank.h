@@ -74,6 +74,9 @@ struct FullTank : SceneObjects {
                            : 0;
         renderDevice.SetWindowed(windowed);
         renderDevice.SelectMode(windowed, PackDisplaySize((DWORD)w, (DWORD)h));
+        // Shown, as the application shows its window: on a real display the
+        // frames then reach the screen.
+        renderDevice.SetShowWindow(1);
         if (!renderDevice.CreateOrResetDevice(window)) return false;
         IDirect3DDevice8* device = renderDevice.GetDevice();
         if (!device) return false;
@@ -119,6 +122,9 @@ struct FullTank : SceneObjects {
         g_frameClock.now += 20;
         g_frameClock.delta = 20;
         if (Scene()->GetFood()->IsIdle()) Scene()->PerformCareAction(kCareFeed);
+        // The window's events, as the program's message loop takes them.
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         keyboard.Poll();
     }
 };

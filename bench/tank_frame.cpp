@@ -2,8 +2,10 @@
 // three rocks, the air stones bubbling, food sinking) on the real device: the
 // simulation step the tank view runs, the tank scene's update, its render and
 // HUD, and Present, where the software rasteriser finishes the frame; at
-// 640x480 and 1024x768. Run with SDL_VIDEODRIVER=offscreen for the headless
-// device.
+// 640x480 and 1024x768. Where a display can be had (DISPLAY, or a private
+// Xvfb started here) the frames go into a real window and are swapped, as the
+// program's are; otherwise onto the offscreen driver, whose swap does
+// nothing. SDL_VIDEODRIVER, when set, chooses.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "bench/full_tank.h"
 #include "platform/random.h"
 
@@ -20,6 +23,9 @@ namespace {
 using bench::Clock;
 using bench::Micros;
 using bench::Stats;
+
+// What the frames were drawn into, for the figure line.
+const char* g_surface = "offscreen, no swap";
 
 void Run(int w, int h, const char* data) {
     SeedRandom(1234);
@@ -59,8 +65,8 @@ void Run(int w, int h, const char* data) {
         present.Add(Micros(e - d));
         whole.Add(Micros(e - a));
     }
-    std::printf("full tank %dx%d: median frame %.0f us, p95 %.0f us (update + render + present; %d creatures, %d rocks)\n",
-                w, h, whole.Percentile(0.5), whole.Percentile(0.95), fish, rocks);
+    std::printf("full tank %dx%d (%s): median frame %.0f us, p95 %.0f us (update + render + present; %d creatures, %d rocks)\n",
+                w, h, g_surface, whole.Percentile(0.5), whole.Percentile(0.95), fish, rocks);
     std::printf("tank frame %dx%d, %d creatures, %d rocks, air stones, food sinking, %d frames:\n", w, h, fish, rocks,
                 frames);
     std::printf("  simulation step (StepSimulation active): mean %8.1f us, p95 %8.1f us  (goal < 50 us)\n",
@@ -108,11 +114,19 @@ void Run(int w, int h, const char* data) {
 }  // namespace
 
 int main() {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pid_t xvfb = -1;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver) {
+        bool display = bench::UseDisplay(&xvfb);
+        setenv("SDL_VIDEODRIVER", display ? "x11" : "offscreen", 1);
+        driver = std::getenv("SDL_VIDEODRIVER");
+    }
+    if (std::strcmp(driver, "x11") == 0) g_surface = "x11 window, swapped";
     setenv("PLATFORM_NONINTERACTIVE", "1", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string data = bench::DataFolder();
     Run(640, 480, data.c_str());
     Run(1024, 768, data.c_str());
+    bench::Stop(xvfb, SIGTERM);
     return 0;
 }
