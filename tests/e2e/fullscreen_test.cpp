@@ -4,7 +4,6 @@
 // back buffer's aspect, or the window at its place again), and a click on a
 // widget hits the widget drawn there.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <functional>
 #include <ostream>
@@ -50,20 +49,6 @@ protected:
         ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
     }
 
-    // Waits until a screenshot satisfies the test; false at the time limit.
-    bool WaitForScreen(int timeoutMs, const std::function<bool(const E2eScreenshot&)>& test,
-                       E2eScreenshot* last = nullptr) {
-        long long end = E2eNowMs() + timeoutMs;
-        E2eScreenshot shot;
-        bool ok = false;
-        while (!ok && E2eNowMs() < end) {
-            if (session.Screenshot(&shot)) ok = test(shot);
-            if (!ok) E2eSleepMs(150);
-        }
-        if (last) *last = shot;
-        return ok;
-    }
-
     // Waits until the window's client area satisfies the test; false at the
     // time limit, with the last geometry seen in `seen`.
     bool WaitForGeometry(int timeoutMs, const std::function<bool(int, int, int, int)>& test) {
@@ -84,31 +69,12 @@ protected:
         return s.ShareNear(p.X(bx), p.Y(by), p.X(bx + size), p.Y(by + size), colour, 20) > 0.8;
     }
 
-    // From the title through the start menu to the settings screen, with
-    // the user's retries when a click comes before the screen takes input.
+    // From the title through the start menu to the settings screen.
     void OpenSettings() {
         Picture window;  // 640x480 at the start
-        // The title takes clicks 3.5 s after it starts.
-        E2eSleepMs(3800);
-        bool menu = false;
-        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
-            session.Click(320, 240);
-            menu = WaitForScreen(3000, [](const E2eScreenshot& s) {
-                return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9;
-            });
-        }
-        ASSERT_TRUE(menu) << "the start menu";
-        E2eSleepMs(500);  // its buttons fade in
-        bool settings = false;
-        for (int attempt = 0; attempt < 4 && !settings; ++attempt) {
-            session.MoveTo(300, 250);
-            E2eSleepMs(150);
-            session.MoveTo(330, 272);
-            E2eSleepMs(200);
-            session.Click(332, 273);
-            settings = WaitForScreen(4000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); });
-        }
-        ASSERT_TRUE(settings) << "the settings screen with the window-mode value";
+        ASSERT_TRUE(WalkFromTitle(session, StartMenuButton::Settings,
+                                  [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); }))
+            << "the settings screen with the window-mode value";
     }
 
     // Opens the window-mode page with a click on its tab and waits until its
@@ -117,7 +83,7 @@ protected:
         bool open = false;
         for (int attempt = 0; attempt < 3 && !open; ++attempt) {
             session.Click(p.X(28), p.Y(326));
-            open = WaitForScreen(4000, [&](const E2eScreenshot& s) { return Near(s, p, 158, 302, 8, kOpenSquare); });
+            open = WaitForScreen(session, 4000, [&](const E2eScreenshot& s) { return Near(s, p, 158, 302, 8, kOpenSquare); });
         }
         ASSERT_TRUE(open) << "the window-mode page opens on a click on its tab, " << where;
     }
@@ -182,7 +148,7 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     // Every screen is laid out in 640x480 units scaled to the back buffer.
     Picture window;
     window.scale = c.width / 640.0;
-    ASSERT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); }))
+    ASSERT_TRUE(WaitForScreen(session, 5000, [&](const E2eScreenshot& s) { return Near(s, window, 60, 302, 8, kValueBack); }))
         << "the settings screen at " << c.width << "x" << c.height;
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "in a window"));
 
@@ -198,7 +164,7 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
     full.y = 32;
     full.scale = 2.0;
     E2eScreenshot shot;
-    EXPECT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) { return Near(s, full, 60, 302, 8, kValueBack); }, &shot))
+    EXPECT_TRUE(WaitForScreen(session, 5000, [&](const E2eScreenshot& s) { return Near(s, full, 60, 302, 8, kValueBack); }, &shot))
         << "the settings screen scaled over the screen";
     EXPECT_GT(shot.ShareNear(0, 0, 1280, 30, kBlack, 4), 0.98) << "the bar above";
     EXPECT_GT(shot.ShareNear(0, 994, 1280, 1024, kBlack, 4), 0.98) << "the bar below";
@@ -213,18 +179,13 @@ TEST_P(FullScreenTest, FullScreenAndBackWithClicksThatHitWhatIsDrawn) {
         return w == c.width && h == c.height && x == x0 && y == y0;
     })) << "the window has its size and place again: " << c.width << "x" << c.height << " at " << x0 << ","
          << y0 << ", not " << seen;
-    EXPECT_TRUE(WaitForScreen(5000, [&](const E2eScreenshot& s) {
+    EXPECT_TRUE(WaitForScreen(session, 5000, [&](const E2eScreenshot& s) {
         return s.width == c.width && Near(s, window, 60, 302, 8, kValueBack);
     })) << "the settings screen in the window again";
     ASSERT_NO_FATAL_FAILURE(OpenWindowModePage(window, "back in the window"));
     ASSERT_NO_FATAL_FAILURE(MoveAndKeep(200, 90, &movedX, &movedY, "back from full screen"));
 
-    session.Key("Escape");
-    E2eSleepMs(400);
-    session.Key("Escape");
-    int code = -1;
-    ASSERT_TRUE(session.WaitForExit(8000, &code)) << session.ErrorOutput();
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QuitWithEscape(session)) << session.ErrorOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenTest,

@@ -109,12 +109,9 @@ TEST_F(InstallTest, TheInstalledProgramStartsThroughItsLinkWithItsData) {
     ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
 
     // The title's logo shows over black, drawn from the installed data.
-    bool logo = false;
-    for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && !logo; E2eSleepMs(200)) {
-        E2eScreenshot shot;
-        if (!session.Screenshot(&shot) || shot.width < 640 || shot.height < 480) continue;
-        logo = 1.0 - shot.ShareNear(148, 216, 494, 264, 0x000000, 16) > 0.1;
-    }
+    bool logo = WaitForScreen(session, 15000, [](const E2eScreenshot& shot) {
+        return shot.width >= 640 && shot.height >= 480 && 1.0 - shot.ShareNear(148, 216, 494, 264, 0x000000, 16) > 0.1;
+    });
     EXPECT_TRUE(logo) << session.ErrorOutput();
     EXPECT_EQ(session.ErrorOutput().find("起動に失敗しました"), std::string::npos) << session.ErrorOutput();
 
@@ -143,12 +140,7 @@ TEST_F(InstallTest, TheInstalledProgramStartsThroughItsLinkWithItsData) {
     XFree(data);
     XCloseDisplay(display);
 
-    session.Key("Escape");
-    E2eSleepMs(400);
-    session.Key("Escape");
-    int code = -1;
-    ASSERT_TRUE(session.WaitForExit(8000, &code));
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QuitWithEscape(session)) << session.ErrorOutput();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // a user drives it: pointer moves, clicks, keys and the window's close button.
 // Screens are checked with pixel probes of screenshots.
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,11 +14,6 @@
 
 namespace {
 
-void SleepMs(int ms) {
-    timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
-}
-
 double Brightness(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
     double sum = 0;
     long n = 0;
@@ -30,6 +24,12 @@ double Brightness(const E2eScreenshot& shot, int x0, int y0, int x1, int y1) {
             ++n;
         }
     return n ? sum / n : 0;
+}
+
+// The title's logo over black, as the program's first frames show it.
+bool ShowsLogo(const E2eScreenshot& shot) {
+    return Brightness(shot, 0, 0, 640, 150) < 8.0 && Brightness(shot, 148, 216, 494, 264) > 8.0 &&
+           1.0 - shot.ShareNear(148, 216, 494, 264, 0x000000, 16) > 0.1;
 }
 
 // Peak resident memory of a running process in kB, from /proc.
@@ -58,24 +58,6 @@ protected:
         ASSERT_TRUE(session.Geometry(&x, &y, &width, &height));
     }
 
-    // Waits until the title accepts clicks (3.5 s after it starts), clicks,
-    // and waits for the start menu's band; a click that came too early on a
-    // busy machine is repeated, as a user would.
-    void ClickThroughTitle() {
-        SleepMs(4200);
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            session.Click(width / 2, height / 2);
-            for (int wait = 0; wait < 10; ++wait) {
-                SleepMs(300);
-                E2eScreenshot shot;
-                if (session.Screenshot(&shot) && shot.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9) {
-                    SleepMs(500);  // the buttons fade in
-                    return;
-                }
-            }
-        }
-    }
-
     E2eSession session;
     int width = 0;
     int height = 0;
@@ -87,95 +69,74 @@ TEST_F(ProgramTest, StartsOnTheTitleAndLeadsToTheStartMenu) {
     EXPECT_EQ(height, 480);
 
     // The logo shows over black while the tank is hidden behind the overlay.
-    SleepMs(900);
     E2eScreenshot shot;
-    ASSERT_TRUE(session.Screenshot(&shot));
-    EXPECT_LT(Brightness(shot, 0, 0, 640, 150), 8.0) << "black above the logo";
-    EXPECT_GT(Brightness(shot, 148, 216, 494, 264), 8.0) << "the logo";
-    EXPECT_GT(1.0 - shot.ShareNear(148, 216, 494, 264, 0x000000, 16), 0.1) << "the logo's ink";
+    EXPECT_TRUE(WaitForScreen(session, 10000, ShowsLogo, &shot))
+        << "black above " << Brightness(shot, 0, 0, 640, 150) << ", the logo " << Brightness(shot, 148, 216, 494, 264);
 
     // Then the rippling picture covers the screen.
-    SleepMs(2800);
-    ASSERT_TRUE(session.Screenshot(&shot));
-    EXPECT_GT(Brightness(shot, 0, 0, 640, 480), 30.0);
+    EXPECT_TRUE(WaitForScreen(session, 10000, [](const E2eScreenshot& s) { return Brightness(s, 0, 0, 640, 480) > 30.0; },
+                              &shot))
+        << Brightness(shot, 0, 0, 640, 480);
 
     // A click on the idle title fades to the start menu: its white band.
-    session.Click(320, 240);
-    SleepMs(2500);
-    ASSERT_TRUE(session.Screenshot(&shot));
-    EXPECT_GT(shot.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.9) << "the start menu's band";
+    EXPECT_TRUE(WalkFromTitle(session)) << "the start menu's band";
 
     long peakKb = PeakMemoryKb(session.Pid());
     std::printf("peak memory %ld kB\n", peakKb);
     EXPECT_GT(peakKb, 0);
     EXPECT_LT(peakKb, 300 * 1024);
 
-    session.Key("Escape");
-    SleepMs(500);
-    session.Key("Escape");
-    int code = -1;
-    ASSERT_TRUE(session.WaitForExit(5000, &code));
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QuitWithEscape(session)) << session.ErrorOutput();
 }
 
 TEST_F(ProgramTest, TheStartMenuLeadsToTheTankViewWithItsCoins) {
-    ClickThroughTitle();
-    // The start menu acts on the button the pointer last hovered. On a busy
-    // machine a hover can land before the buttons take input, so the user's
-    // second try is allowed.
-    E2eScreenshot shot;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        session.MoveTo(250, 190);
-        SleepMs(150);
-        session.MoveTo(300, 204);
-        SleepMs(200);
-        session.Click(302, 205);
-        SleepMs(2500);
-        ASSERT_TRUE(session.Screenshot(&shot));
-        if (shot.ShareNear(0, 100, 640, 110, 0xffffff, 24) < 0.5) break;
-    }
-    EXPECT_LT(shot.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.5) << "the start menu has gone";
     // The coin panel at the top right shows the 200 coins of a new tank.
-    EXPECT_EQ(ReadDigitsByShape(shot.rgb, shot.width, 560, 20, 630, 55, 0, width / 640.0f), 200);
-    session.Key("Escape");
-    SleepMs(300);
-    session.Key("Escape");
-    int code = -1;
-    ASSERT_TRUE(session.WaitForExit(5000, &code));
-    EXPECT_EQ(code, 0);
+    E2eScreenshot shot;
+    auto coins = [this](const E2eScreenshot& s) {
+        return ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, width / 640.0f);
+    };
+    EXPECT_TRUE(WalkFromTitle(session, StartMenuButton::Aquarium,
+                              [&](const E2eScreenshot& s) { return ShowsTankView(s) && coins(s) == 200; }, &shot))
+        << "the tank view with 200 coins, read " << coins(shot);
+    EXPECT_LT(shot.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.5) << "the start menu has gone";
+    EXPECT_TRUE(QuitWithEscape(session)) << session.ErrorOutput();
 }
 
 TEST_F(ProgramTest, EscapeShowsTheExitOverlayAndAClickEnds) {
-    ClickThroughTitle();
     E2eScreenshot before, after;
-    ASSERT_TRUE(session.Screenshot(&before));
+    ASSERT_TRUE(WalkFromTitle(session, StartMenuButton::Stay, nullptr, &before));
     session.Key("Escape");
-    SleepMs(500);
-    ASSERT_TRUE(session.Screenshot(&after));
     // The start menu is no longer drawn; the tank shows behind the exit
     // overlay, whose panel (x 120 to 520, y 150 to 330) darkens it by half.
-    double inside = Brightness(after, 122, 152, 138, 185), outside = Brightness(after, 100, 152, 116, 185);
-    EXPECT_LT(inside, outside * 0.7 + 1) << "panel " << inside << ", beside it " << outside;
-    EXPECT_GT(outside, 20.0) << "the tank behind the overlay";
+    auto inside = [](const E2eScreenshot& s) { return Brightness(s, 122, 152, 138, 185); };
+    auto outside = [](const E2eScreenshot& s) { return Brightness(s, 100, 152, 116, 185); };
+    EXPECT_TRUE(WaitForScreen(session, 5000, [&](const E2eScreenshot& s) {
+        return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) < 0.5 && inside(s) < outside(s) * 0.7 + 1;
+    }, &after)) << "panel " << inside(after) << ", beside it " << outside(after);
+    EXPECT_GT(outside(after), 20.0) << "the tank behind the overlay";
     EXPECT_GT(before.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.9) << "the start menu before";
     EXPECT_LT(after.ShareNear(0, 100, 640, 110, 0xffffff, 24), 0.5) << "no start menu while quitting";
     // The overlay's text rows (pr.dds) lie on the panel.
-    EXPECT_GT(Brightness(after, 141, 190, 499, 290), inside);
+    EXPECT_GT(Brightness(after, 141, 190, 499, 290), inside(after));
 
     // Moving the pointer does not end it; a click does.
     session.MoveTo(100, 100);
-    SleepMs(300);
-    ASSERT_TRUE(session.Running());
-    session.Click(300, 300);
     int code = -1;
+    EXPECT_FALSE(session.WaitForExit(300, &code)) << "a move does not end";
+    session.Click(300, 300);
     ASSERT_TRUE(session.WaitForExit(5000, &code));
     EXPECT_EQ(code, 0);
 }
 
 TEST_F(ProgramTest, ClosingTheWindowAsksToQuitTheSameWay) {
-    SleepMs(1500);
+    // The program runs its frames: the title shows.
+    E2eScreenshot before;
+    ASSERT_TRUE(WaitForScreen(session, 10000, ShowsLogo, &before));
     session.Close();
-    SleepMs(500);
+    // The request shows the exit overlay over the tank, as Esc does.
+    EXPECT_TRUE(WaitForScreen(session, 5000, [&](const E2eScreenshot& s) {
+        return MeanDifference(before, s, 120, 150, 520, 330) > 8;
+    })) << "the exit overlay";
     int code = -1;
     EXPECT_FALSE(session.WaitForExit(300, &code)) << "the close request only asks";
     session.Close();
@@ -184,18 +145,15 @@ TEST_F(ProgramTest, ClosingTheWindowAsksToQuitTheSameWay) {
 }
 
 TEST_F(ProgramTest, ASecondStartBringsTheFirstForwardAndEnds) {
-    SleepMs(800);
+    // The first instance runs its frames, and so serves its window's channel.
+    ASSERT_TRUE(WaitForScreen(session, 10000, ShowsLogo));
     pid_t second = session.StartAnother();
     ASSERT_GT(second, 0);
     int code = -1;
     ASSERT_TRUE(E2eSession::WaitForPid(second, 3000, &code));
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(session.Running());
-    session.Key("Escape");
-    SleepMs(300);
-    session.Key("Escape");
-    ASSERT_TRUE(session.WaitForExit(5000, &code));
-    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QuitWithEscape(session)) << session.ErrorOutput();
 }
 
 }  // namespace

@@ -106,18 +106,16 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
 
         // The tank shows over the whole screen: water and sand in every part.
         int x = -1, y = -1, width = 0, height = 0;
-        E2eScreenshot shot;
-        bool covered = false;
-        for (long long end = E2eNowMs() + 15000; E2eNowMs() < end && !covered; E2eSleepMs(200)) {
+        bool covered = WaitForScreen(session, 15000, [&](const E2eScreenshot& shot) {
             if (!session.Geometry(&x, &y, &width, &height) || x != 0 || y != 0 || width != screenWidth ||
-                height != screenHeight || !session.Screenshot(&shot))
-                continue;
-            covered = true;
+                height != screenHeight || shot.width != width || shot.height != height)
+                return false;
             for (int part = 0; part < 4; ++part) {
                 int px = (part % 2) * width / 2, py = (part / 2) * height / 2;
-                covered = covered && Brightness(shot, px, py, px + width / 2, py + height / 2) > 40;
+                if (Brightness(shot, px, py, px + width / 2, py + height / 2) <= 40) return false;
             }
-        }
+            return true;
+        });
         ASSERT_TRUE(covered) << "window at " << x << "," << y << " " << width << "x" << height << "\n"
                              << session.ErrorOutput();
 

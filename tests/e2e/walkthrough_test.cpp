@@ -29,7 +29,6 @@ protected:
             ASSERT_TRUE(manager.Start()) << "openbox did not start";
         }
         ASSERT_TRUE(play.Begin()) << play.session.ErrorOutput();
-        ASSERT_TRUE(play.ToStartMenu()) << play.Keep("start_menu");
         ASSERT_TRUE(play.ToTankView()) << play.Keep("tank_view");
     }
     // Every screen's walk ends as a player ends the game: Esc, Esc.

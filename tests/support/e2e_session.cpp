@@ -14,6 +14,8 @@
 
 #include <X11/Xlib.h>
 
+#include "tests/support/digit_reader.h"
+
 long long E2eNowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -257,8 +259,8 @@ std::string E2eSession::Property(const char* name) const {
 }
 
 void E2eSession::Close() const {
-    // No window manager runs on the private server, so the close request is
-    // sent as the WM_DELETE_WINDOW client message a window manager would send.
+    // Sent by this process, so the request is the same whether a manager
+    // frames the window (tests/support/window_manager.h) or none runs.
     if (m_window.empty()) return;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
@@ -301,4 +303,112 @@ std::string E2eSession::ErrorOutput() const {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool WaitForScreen(E2eSession& session, int timeoutMs, const std::function<bool(const E2eScreenshot&)>& check,
+                   E2eScreenshot* last, const std::function<void()>& between) {
+    long long end = E2eNowMs() + timeoutMs;
+    E2eScreenshot shot;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (between) between();
+            E2eSleepMs(100);
+        }
+        bool ok = session.Screenshot(&shot) && check(shot);
+        if (last) *last = shot;
+        if (ok) return true;
+        if (E2eNowMs() > end || !session.Running()) return false;
+    }
+}
+
+namespace {
+
+int R(uint32_t c) { return (int)(c >> 16 & 0xff); }
+int G(uint32_t c) { return (int)(c >> 8 & 0xff); }
+int B(uint32_t c) { return (int)(c & 0xff); }
+
+bool WhiteTopBand(const E2eScreenshot& s) { return s.ShareNear(0, 0, 500, 12, 0xffffff, 8) > 0.95; }
+
+}  // namespace
+
+bool ShowsStartMenu(const E2eScreenshot& s) { return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9; }
+
+bool ShowsTankView(const E2eScreenshot& s) {
+    // Water behind, no white band, and the coin panel's number.
+    return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) < 0.5 && !WhiteTopBand(s) &&
+           ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, s.width / 640.0f) >= 0;
+}
+
+double MeanDifference(const E2eScreenshot& a, const E2eScreenshot& b, int x0, int y0, int x1, int y1) {
+    if (a.width != b.width || a.height != b.height) return 255.0;
+    double sum = 0;
+    long n = 0;
+    for (int y = y0; y < y1 && y < a.height; ++y)
+        for (int x = x0; x < x1 && x < a.width; ++x) {
+            uint32_t p = a.At(x, y), q = b.At(x, y);
+            sum += (std::abs(R(p) - R(q)) + std::abs(G(p) - G(q)) + std::abs(B(p) - B(q))) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+bool WalkFromTitle(E2eSession& session, StartMenuButton button,
+                   const std::function<bool(const E2eScreenshot&)>& arrived, E2eScreenshot* last) {
+    int x, y, width, height;
+    if (!session.Geometry(&x, &y, &width, &height)) return false;
+    E2eScreenshot shot;
+    bool menu = false;
+    for (int attempt = 0; attempt < 12 && !menu; ++attempt) {
+        session.Click(width / 2, height / 2);
+        menu = WaitForScreen(session, 2500, ShowsStartMenu, &shot);
+    }
+    // The buttons fade in after the band; wait until they stop changing.
+    E2eScreenshot previous = shot;
+    if (!menu || !WaitForScreen(
+                     session, 5000,
+                     [&previous](const E2eScreenshot& s) {
+                         bool still = MeanDifference(previous, s, 200, 180, 440, 300) < 0.5;
+                         previous = s;
+                         return still;
+                     },
+                     &shot)) {
+        if (last) *last = shot;
+        return false;
+    }
+    if (button == StartMenuButton::Stay) {
+        if (last) *last = shot;
+        return true;
+    }
+    // The start menu acts on the button the pointer last hovered: the
+    // pointer comes from above-left onto the button, then clicks.
+    struct Path {
+        int fromX, fromY, overX, overY, clickX, clickY;
+    };
+    const Path path = button == StartMenuButton::Aquarium ? Path{250, 190, 300, 204, 302, 205}
+                                                          : Path{300, 250, 330, 272, 332, 273};
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        session.MoveTo(path.fromX, path.fromY);
+        E2eSleepMs(150);
+        session.MoveTo(path.overX, path.overY);
+        E2eSleepMs(200);
+        session.Click(path.clickX, path.clickY);
+        if (WaitForScreen(session, 8000, arrived, last)) return true;
+    }
+    return false;
+}
+
+bool QuitWithEscape(E2eSession& session) {
+    E2eScreenshot before;
+    if (!session.Screenshot(&before)) return false;
+    session.Key("Escape");
+    // The exit overlay puts its panel and text over the tank (x 120 to 520,
+    // y 150 to 330 of the layout); then the second Esc ends.
+    const float sx = before.width / 640.0f, sy = before.height / 480.0f;
+    if (!WaitForScreen(session, 5000, [&](const E2eScreenshot& s) {
+            return MeanDifference(before, s, (int)(120 * sx), (int)(150 * sy), (int)(520 * sx), (int)(330 * sy)) > 8;
+        }))
+        return false;
+    session.Key("Escape");
+    int code = -1;
+    return session.WaitForExit(10000, &code) && code == 0;
 }

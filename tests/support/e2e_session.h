@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ public:
     void MoveTo(int x, int y) const;
     void Click(int x, int y, int button = 1) const;
     void Key(const char* keysym) const;
-    // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
+    // Asks the window to close with the WM_DELETE_WINDOW message a window
+    // manager's close button sends, with or without a manager running.
     void Close() const;
     // Moves the window as a user would drag it: its client area to about
     // (x, y) of the root window (a window manager keeps its frame's offset).
@@ -96,3 +98,32 @@ private:
 
 // Runs a shell command with the session's display; returns its stdout.
 std::string E2eRun(const std::string& command);
+
+// Screenshots until `check` holds; false at the time limit or once the
+// program has ended. The last screenshot goes to `last` when given;
+// `between` runs before each further screenshot (a pointer nudge keeps the
+// tank view's interface awake).
+bool WaitForScreen(E2eSession& session, int timeoutMs, const std::function<bool(const E2eScreenshot&)>& check,
+                   E2eScreenshot* last = nullptr, const std::function<void()>& between = nullptr);
+
+// Screens every walk passes through, as their pixels show them (in 640x480
+// layout units; the window must have that size).
+bool ShowsStartMenu(const E2eScreenshot& s);
+bool ShowsTankView(const E2eScreenshot& s);
+
+// The start menu's buttons.
+enum class StartMenuButton { Stay, Aquarium, Settings };  // Stay: none, the walk ends at the menu
+
+// The walk from the title: clicks the title (which takes clicks only after it
+// has played) until the start menu shows and its buttons have faded in; then,
+// unless `button` is Stay, points at the button and clicks it until
+// `arrived` shows, repeating as a player would when a click came before the
+// screen took input. The last screenshot goes to `last` when given.
+bool WalkFromTitle(E2eSession& session, StartMenuButton button = StartMenuButton::Stay,
+                   const std::function<bool(const E2eScreenshot&)>& arrived = nullptr, E2eScreenshot* last = nullptr);
+
+// Esc, until the exit overlay covers the screen, then Esc again; true when
+// the program ended with status 0.
+bool QuitWithEscape(E2eSession& session);
+// Mean absolute channel difference of two screenshots over a rectangle.
+double MeanDifference(const E2eScreenshot& a, const E2eScreenshot& b, int x0, int y0, int x1, int y1);

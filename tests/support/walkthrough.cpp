@@ -1,7 +1,5 @@
 #include "tests/support/walkthrough.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,14 +22,6 @@ const int kMenuX = 612;
 int MenuEntryY(int entry) { return 98 + 57 * entry; }
 
 }  // namespace
-
-bool ShowsStartMenu(const E2eScreenshot& s) { return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) > 0.9; }
-
-bool ShowsTankView(const E2eScreenshot& s) {
-    // Water behind, no white band, and the coin panel's number.
-    return s.ShareNear(0, 100, 640, 110, 0xffffff, 24) < 0.5 && !WhiteTopBand(s) &&
-           ReadDigitsByShape(s.rgb, s.width, 560, 20, 630, 55, 0, s.width / 640.0f) >= 0;
-}
 
 bool ShowsCareMenu(const E2eScreenshot& s) {
     // The care column is shorter than the bar: water shows below its close
@@ -89,19 +79,6 @@ double MeanRowNotBlue(const E2eScreenshot& s, int x0, int y0, int x1, int y1, in
     return n ? (double)sum / n : -1.0;
 }
 
-double MeanDifference(const E2eScreenshot& a, const E2eScreenshot& b, int x0, int y0, int x1, int y1) {
-    if (a.width != b.width || a.height != b.height) return 255.0;
-    double sum = 0;
-    long n = 0;
-    for (int y = y0; y < y1 && y < a.height; ++y)
-        for (int x = x0; x < x1 && x < a.width; ++x) {
-            uint32_t p = a.At(x, y), q = b.At(x, y);
-            sum += (std::abs(R(p) - R(q)) + std::abs(G(p) - G(q)) + std::abs(B(p) - B(q))) / 3.0;
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
-
 bool Walkthrough::Begin() {
     if (!session.Start()) return false;
     if (!session.WaitForWindow(15000)) return false;
@@ -110,47 +87,10 @@ bool Walkthrough::Begin() {
 }
 
 bool Walkthrough::WaitFor(const ScreenTest& shows, int timeoutMs, const std::function<void()>& between) {
-    long long end = E2eNowMs() + timeoutMs;
-    for (bool first = true;; first = false) {
-        if (!first) {
-            if (between) between();
-            Pause(100);
-        }
-        if (session.Screenshot(&shot) && shows(shot)) return true;
-        if (E2eNowMs() > end || !session.Running()) return false;
-    }
+    return WaitForScreen(session, timeoutMs, shows, &shot, between);
 }
 
-bool Walkthrough::ToStartMenu() {
-    for (int attempt = 0; attempt < 12; ++attempt) {
-        session.Click(width / 2, height / 2);
-        if (WaitFor(ShowsStartMenu, 2500)) {
-            // The buttons fade in after the band; wait until they stop changing.
-            E2eScreenshot previous = shot;
-            return WaitFor(
-                [&previous](const E2eScreenshot& s) {
-                    bool still = MeanDifference(previous, s, 200, 180, 440, 300) < 0.5;
-                    previous = s;
-                    return still;
-                },
-                5000);
-        }
-    }
-    return false;
-}
-
-bool Walkthrough::ToTankView() {
-    // The start menu acts on the button the pointer last hovered.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        session.MoveTo(250, 190);
-        Pause(150);
-        session.MoveTo(300, 204);
-        Pause(200);
-        session.Click(302, 205);
-        if (WaitFor(ShowsTankView, 8000)) return true;
-    }
-    return false;
-}
+bool Walkthrough::ToTankView() { return WalkFromTitle(session, StartMenuButton::Aquarium, ShowsTankView, &shot); }
 
 bool Walkthrough::PickMenuEntry(int entry, const ScreenTest& arrived) {
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -187,23 +127,7 @@ void Walkthrough::Drag(int fromX, int fromY, int toX, int toY) const {
     E2eRun("xdotool mouseup 1");
 }
 
-bool Walkthrough::QuitWithEscape() {
-    E2eScreenshot before;
-    if (!session.Screenshot(&before)) return false;
-    session.Key("Escape");
-    // The exit overlay puts its panel and text over the screen (x 120 to
-    // 520, y 150 to 330 of the layout); then the second Esc ends.
-    const float sx = before.width / 640.0f, sy = before.height / 480.0f;
-    if (!WaitFor(
-            [&](const E2eScreenshot& s) {
-                return MeanDifference(before, s, (int)(120 * sx), (int)(150 * sy), (int)(520 * sx), (int)(330 * sy)) > 8;
-            },
-            5000))
-        return false;
-    session.Key("Escape");
-    int code = -1;
-    return session.WaitForExit(10000, &code) && code == 0;
-}
+bool Walkthrough::QuitWithEscape() { return ::QuitWithEscape(session); }
 
 long Walkthrough::Coins(const E2eScreenshot& s) const {
     // The interface is laid out for 640 x 480 and scaled to the window.

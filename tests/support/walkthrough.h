@@ -19,10 +19,8 @@ public:
     // false at the time limit. `between` runs before each further screenshot
     // (a pointer nudge keeps the tank view's interface awake).
     bool WaitFor(const ScreenTest& shows, int timeoutMs, const std::function<void()>& between = nullptr);
-    // Title, then the start menu's band; the title takes clicks only after
-    // it has played, so the click is repeated until the menu shows.
-    bool ToStartMenu();
-    // The start menu's aquarium button, then the tank view with its coins.
+    // WalkFromTitle through the start menu's aquarium button to the tank
+    // view with its coins.
     bool ToTankView();
     // Opens the menu bar by pointing into its column, then picks entry
     // 0..4 until `arrived` shows; a pick made while the bar still pops in is
@@ -48,9 +46,8 @@ public:
     int height = 0;
 };
 
-// Screens as the walkthrough recognises them.
-bool ShowsStartMenu(const E2eScreenshot& s);
-bool ShowsTankView(const E2eScreenshot& s);
+// Screens as the walkthrough recognises them (the start menu and the tank
+// view in e2e_session.h).
 bool ShowsCareMenu(const E2eScreenshot& s);
 bool ShowsShop(const E2eScreenshot& s);
 bool ShowsTankSetup(const E2eScreenshot& s);
@@ -63,5 +60,3 @@ bool ShowsSettings(const E2eScreenshot& s);
 int CountNotBlue(const E2eScreenshot& s, int x0, int y0, int x1, int y1, int margin);
 // The mean row of those pixels; -1 when there are none.
 double MeanRowNotBlue(const E2eScreenshot& s, int x0, int y0, int x1, int y1, int margin);
-// Mean absolute channel difference of two screenshots over a rectangle.
-double MeanDifference(const E2eScreenshot& a, const E2eScreenshot& b, int x0, int y0, int x1, int y1);
