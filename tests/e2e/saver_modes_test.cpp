@@ -202,12 +202,9 @@ TEST_F(SaverModesTest, SettingsDialogHasItsStylesFrameAndTakesItsKeys) {
         // The size list (a white box from x 108 to 300, y 16 to 36) opens
         // below itself over the dialog's face; Esc closes it, not the dialog.
         auto listOpen = [&](bool open) {
-            E2eScreenshot shot;
-            for (long long end = E2eNowMs() + 5000; E2eNowMs() < end; E2eSleepMs(50)) {
-                if (session.Screenshot(&shot) && (shot.ShareNear(112, 40, 296, 60, 0xffffff, 8) > 0.5) == open)
-                    return true;
-            }
-            return false;
+            return WaitForScreen(session, 5000, [open](const E2eScreenshot& shot) {
+                return (shot.ShareNear(112, 40, 296, 60, 0xffffff, 8) > 0.5) == open;
+            });
         };
         ASSERT_TRUE(listOpen(false));
         session.Click(200, 26);
