@@ -78,7 +78,7 @@ void Run(int w, int h, const char* data) {
     std::printf("  Present (waits for the frame):          mean %8.1f us, p95 %8.1f us\n", present.Mean(),
                 present.Percentile(0.95));
     std::printf("  whole frame:                            mean %8.1f us, p95 %8.1f us  (goal: median <= %d us)\n",
-                whole.Mean(), whole.Percentile(0.95), w <= 640 ? 14000 : 20000);
+                whole.Mean(), whole.Percentile(0.95), w <= 640 ? 14000 : 12000);
 
     // The care models and the creatures' step alone, without camera keys,
     // overlays, messages and HUD.
