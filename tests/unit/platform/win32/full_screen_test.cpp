@@ -71,3 +71,28 @@ TEST(FullScreenMapping, PointsMapThroughThePictureOnEveryScreenShape) {
 }
 
 }  // namespace
+
+TEST(D3d8FullScreen, LetterboxKeepsTheBackBuffersAspect) {
+    struct Case {
+        int backWidth, backHeight, outWidth, outHeight;
+        int x, y, width, height;
+    } cases[] = {
+        {640, 480, 1280, 1024, 0, 32, 1280, 960},   // bars above and below
+        {800, 600, 1280, 1024, 0, 32, 1280, 960},
+        {640, 480, 1920, 1080, 240, 0, 1440, 1080},  // bars left and right
+        {640, 480, 640, 480, 0, 0, 640, 480},        // same size
+        {640, 480, 1600, 1200, 0, 0, 1600, 1200},    // same aspect
+        {640, 400, 1280, 1024, 0, 112, 1280, 800},
+        {640, 480, 641, 481, 0, 0, 641, 480},        // odd pixels round down
+        {0, 480, 1280, 1024, 0, 0, 1280, 1024},      // nothing to keep: all of it
+        {640, 480, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int x = -1, y = -1, w = -1, h = -1;
+        platform::LetterboxRect(c.backWidth, c.backHeight, c.outWidth, c.outHeight, &x, &y, &w, &h);
+        EXPECT_EQ(x, c.x) << c.backWidth << "x" << c.backHeight << " in " << c.outWidth << "x" << c.outHeight;
+        EXPECT_EQ(y, c.y) << c.backWidth << "x" << c.backHeight << " in " << c.outWidth << "x" << c.outHeight;
+        EXPECT_EQ(w, c.width) << c.backWidth << "x" << c.backHeight << " in " << c.outWidth << "x" << c.outHeight;
+        EXPECT_EQ(h, c.height) << c.backWidth << "x" << c.backHeight << " in " << c.outWidth << "x" << c.outHeight;
+    }
+}
