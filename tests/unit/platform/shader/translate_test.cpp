@@ -1,41 +1,20 @@
-// vs.1.x assembler and the GLSL translation of its tokens.
+// The GLSL translation of assembled vs.1.x tokens, and the token streams it
+// refuses.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/d3dx8.h"
 #include "platform/internal/vs_translate.h"
+#include "tests/support/shader_text.h"
 
 namespace {
 
-const char kMorphText[] =
-    "vs.1.0\nmul r0, v0, c2.x\nmad r3, v1, c2.y, r0\ndp4 oPos.x, r3, c4\ndp4 oPos.y, r3, c5\n"
-    "dp4 oPos.z, r3, c6\ndp4 oPos.w, r3, c7\nmov oD0, c1.x\nmov oT0.xy, v4";
-
-// Assembles and translates; false (with the message in *error) when either fails.
-bool Compile(const std::string& text, std::string* glsl, std::string* error) {
-    LPD3DXBUFFER code = nullptr, errors = nullptr;
-    HRESULT hr = D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), 0, nullptr, &code, &errors);
-    if (FAILED(hr)) {
-        EXPECT_EQ(code, nullptr);
-        *error = errors ? static_cast<const char*>(errors->GetBufferPointer()) : "(no message)";
-        if (errors) errors->Release();
-        return false;
-    }
-    EXPECT_EQ(errors, nullptr);
-    const DWORD* tokens = static_cast<const DWORD*>(code->GetBufferPointer());
-    size_t count = code->GetBufferSize() / sizeof(DWORD);
-    bool ok = platform::TranslateVertexShader(tokens, count, glsl, error);
-    code->Release();
-    return ok;
-}
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
+using shader_test::Compile;
+using shader_test::Contains;
+using shader_test::kMorphText;
 
 TEST(D3dx8Shader, MorphShaderTranslates) {
     ASSERT_EQ(std::strlen(kMorphText), 149u);
@@ -110,33 +89,6 @@ TEST(D3dx8Shader, FullInstructionSetTranslates) {
         EXPECT_TRUE(Contains(glsl, expected)) << expected << "\n" << glsl;
 }
 
-TEST(D3dx8Shader, BadTextFailsWithAMessage) {
-    struct Case {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"vs.1.1\nmov r0, v0\nfrob r1, r0\n", "line 3: unknown instruction 'frob'"},
-        {"mov r0, v0\n", "line 1: expected vs.1.0 or vs.1.1"},
-        {"", "no vs.1.0 or vs.1.1 version"},
-        {"vs.1.1\nmov r12, v0\n", "line 2: register out of range"},
-        {"vs.1.1\nmov v0, r0\n", "read-only"},
-        {"vs.1.1\nmov r0, oD0\n", "cannot be read"},
-        {"vs.1.1\nmov r0.yx, v0\n", "bad write mask"},
-        {"vs.1.1\nmov r0, v0.xq\n", "bad swizzle"},
-        {"vs.1.1\nadd r0, v0\n", "add takes 3 operands"},
-        {"vs.1.1\nmov r0, c[a0.y]\n", "bad constant index"},
-        {"vs.1.1\nm4x4 oPos, v0, c93\n", "matrix rows run past"},
-        {"vs.1.1\ndef c0, 1, 2, 3\n", "def takes"},
-        {"vs.1.1\nmov r0, c96\n", "register out of range"},
-        {"vs.2.0\nmov r0, v0\n", "expected vs.1.0"},
-    };
-    for (const Case& c : cases) {
-        std::string glsl, error;
-        EXPECT_FALSE(Compile(c.text, &glsl, &error)) << c.text;
-        EXPECT_TRUE(Contains(error, c.message)) << c.text << " -> " << error;
-    }
-}
-
 TEST(D3dx8Shader, TranslatorRejectsMalformedTokens) {
     LPD3DXBUFFER code = nullptr;
     ASSERT_EQ(D3DXAssembleShader(kMorphText, 149, 0, nullptr, &code, nullptr), D3D_OK);
@@ -157,21 +109,6 @@ TEST(D3dx8Shader, TranslatorRejectsMalformedTokens) {
     bad = tokens;
     bad[0] = 0xFFFF0200u;  // not a vertex shader version
     EXPECT_FALSE(platform::TranslateVertexShader(bad.data(), bad.size(), &glsl, &error));
-}
-
-TEST(D3dx8Shader, AssemblesFromAFile) {
-    std::string path = testing::TempDir() + "d3dx8_morph.vsh";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs(kMorphText, f);
-    std::fclose(f);
-    LPD3DXBUFFER code = nullptr;
-    ASSERT_EQ(D3DXAssembleShaderFromFileA(path.c_str(), 0, nullptr, &code, nullptr), D3D_OK);
-    EXPECT_EQ(static_cast<const DWORD*>(code->GetBufferPointer())[0], 0xFFFE0100u);
-    code->Release();
-    std::remove(path.c_str());
-    EXPECT_TRUE(FAILED(D3DXAssembleShaderFromFileA(path.c_str(), 0, nullptr, &code, nullptr)));
-    EXPECT_EQ(code, nullptr);
 }
 
 }  // namespace
