@@ -1,24 +1,13 @@
-// Species pictures, name labels and name plates: their texels, positions and
-// colours, the further species' disguise while it is locked, and which
-// sprites a draw issues.
+// Species pictures: their texels and positions, which one a draw issues, and
+// the further species' disguise (with its name label and plate) while it is
+// locked.
 #include <gtest/gtest.h>
 
 #include "tests/support/recording_device.h"
-#include "tests/support/ui_fakes.h"
+#include "tests/support/sprite_texel.h"
 #include "ui/species_name_label.h"
 #include "ui/species_name_plate.h"
 #include "ui/species_picture.h"
-
-namespace {
-
-void ExpectTexel(const CSprite& s, float x, float y, float w, float h, const char* what) {
-    EXPECT_FLOAT_EQ(s.vertices[0].u, x / 511.0f) << what;
-    EXPECT_FLOAT_EQ(s.vertices[0].v, y / 511.0f) << what;
-    EXPECT_FLOAT_EQ(s.vertices[3].u, (x + w) / 511.0f) << what;
-    EXPECT_FLOAT_EQ(s.vertices[3].v, (y + h) / 511.0f) << what;
-}
-
-}  // namespace
 
 TEST(EncySpecies, PicturesComeFromTwoColumnsOfFiveAndAThirdForTheLast) {
     CSpeciesPicture picture;
@@ -86,43 +75,4 @@ TEST(EncySpecies, TheFurtherSpeciesStaysDisguisedUntilBuiltUnlocked) {
     label.Build(640, 480, 40, 82, 0, RainbowAngel, tank.furtherSpecies);
     plate.Build(640, 480, 30, 311, 0, RainbowAngel, tank.furtherSpecies);
     expectDisguised(false);
-}
-
-TEST(EncySpecies, NameLabelAndPlateLayOutTheirLines) {
-    CSpeciesNameLabel label;
-    label.Build(640, 480, 40, 82, 0, 0, 1);
-    for (int k = 0; k < kSpeciesCount; ++k) {
-        ExpectTexel(label.sprites[k], 176, 2.0f + 16.0f * k, 146, 14, "label");
-        EXPECT_EQ(label.sprites[k].vertices[0].diffuse, 0xffb93c3cu);
-        EXPECT_FLOAT_EQ(label.sprites[k].vertices[0].x, 40.0f);
-        EXPECT_FLOAT_EQ(label.sprites[k].vertices[0].y, 82.0f);
-    }
-
-    CSpeciesNamePlate plate;
-    plate.Build(640, 480, 30, 311, 0, 4, 1);
-    ExpectTexel(plate.captions[0], 348, 411, 32, 12, "caption 1");
-    ExpectTexel(plate.captions[1], 314, 411, 32, 12, "caption 2");
-    EXPECT_FLOAT_EQ(plate.captions[0].vertices[0].y, 311.0f);
-    EXPECT_FLOAT_EQ(plate.captions[1].vertices[0].y, 332.0f);
-    EXPECT_FLOAT_EQ(plate.captions[1].vertices[0].x, 30.0f);
-    ExpectTexel(plate.firstLines[4], 314, 160, 128, 12, "line 1");
-    ExpectTexel(plate.secondLines[4], 314, 314, 128, 12, "line 2");
-
-    RecordingDevice device;
-    plate.Draw(&device);
-    ASSERT_EQ(device.draws.size(), 4u);
-    const float xs[4] = {30, 30, 67, 67};
-    const float ys[4] = {311, 332, 312, 333};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(device.draws[i].vertices[0].x, xs[i]) << i;
-        EXPECT_FLOAT_EQ(device.draws[i].vertices[0].y, ys[i]) << i;
-        EXPECT_EQ(device.draws[i].vertices[0].diffuse, 0xffffffffu);
-    }
-    EXPECT_FLOAT_EQ(device.draws[2].vertices[0].v, 160.0f / 511.0f);
-
-    device.draws.clear();
-    label.SetSelected(9);
-    label.Draw(&device);
-    ASSERT_EQ(device.draws.size(), 1u);
-    EXPECT_FLOAT_EQ(device.draws[0].vertices[0].v, 146.0f / 511.0f);
 }
