@@ -1,7 +1,9 @@
 // Loading the invertebrate groups from the sample data onto a fake device,
-// their failures, and the order of states and draws in DrawAll.
+// their failures, the order of states and draws in DrawAll, and (without a
+// device) every group's morph weights, size and box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "media/texture_manager.h"
 #include "media/vertex_shader_manager.h"
 #include "platform/random.h"
+#include "tests/support/invertebrate_steps.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/temp_folder.h"
 
@@ -272,6 +275,73 @@ TEST_F(InvertDraw, EmptyGroupsAndKeysWithoutSoftwareProcessingSetNothingExtra) {
     jellies.DrawAll(device);
     EXPECT_EQ(device->Count("SetRenderState " + std::to_string((int)D3DRS_SOFTWAREVERTEXPROCESSING)), 0);
     EXPECT_EQ(device->Count("DrawIndexedPrimitive"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace invert_test;
+
+TEST(InvertMorph, EveryGroupBlendsItsKeysWithItsOwnPeriodAndDepth) {
+    struct Case {
+        CInvertebrateSpecies* group;
+        int period;       // frames from closed to closed
+        float amplitude;  // largest weight
+    };
+    CAnemoneSpecies anemones;
+    CMoonJellySpecies jellies;
+    CSeaSlugSpecies slugs;
+    CTopShellSpecies shells;
+    Case cases[] = {{&anemones, 180, 0.8f}, {&jellies, 180, 0.8f}, {&slugs, 180, 0.7f}, {&shells, 360, 0.8f}};
+    SeedRandom(7);
+    for (Case& c : cases) {
+        ASSERT_EQ(c.group->AddRandom(nullptr), 1);
+        CInvertebrate* one = At(*c.group, 0);
+        one->phase = 0;
+        float largest = 0.0f;
+        for (int frame = 1; frame <= 2 * c.period; ++frame) {
+            c.group->UpdateAll(0);
+            float t = one->morphWeight;
+            largest = std::fmax(largest, t);
+            ASSERT_LE(t, c.amplitude + 1e-6f) << c.group->GetSpeciesId();
+            if (frame == c.period / 2) {
+                EXPECT_NEAR(t, c.amplitude, 1e-4f) << c.group->GetSpeciesId();
+            }
+            if (frame == c.period) {
+                EXPECT_NEAR(t, 0.0f, 1e-4f) << c.group->GetSpeciesId();
+            }
+            if (frame == c.period / 6) {
+                EXPECT_NEAR(t, c.amplitude * 0.5f, 1e-4f) << c.group->GetSpeciesId();
+            }
+        }
+        EXPECT_NEAR(largest, c.amplitude, 1e-4f);
+        // The counter wraps: 360 degrees, or 720 half-degrees for the shell.
+        EXPECT_EQ(one->phase, (2 * c.period) % (c.period == 360 ? 720 : 360));
+    }
+}
+
+TEST(InvertMorph, GroupsCarryTheirSpeciesSizeAndBox) {
+    CAnemoneSpecies a;
+    CMoonJellySpecies j;
+    CSeaSlugSpecies s;
+    CTopShellSpecies t;
+    EXPECT_EQ(a.GetSpeciesId(), Anemone);
+    EXPECT_EQ(j.GetSpeciesId(), MoonJelly);
+    EXPECT_EQ(s.GetSpeciesId(), SeaSlug);
+    EXPECT_EQ(t.GetSpeciesId(), TopShell);
+    EXPECT_FLOAT_EQ(a.sizeMinimum, 0.3f);
+    EXPECT_FLOAT_EQ(j.sizeMaximum, 0.099f);
+    EXPECT_FLOAT_EQ(s.sizeMinimum, 0.099f);
+    EXPECT_FLOAT_EQ(t.sizeMinimum, 0.0495f);
+    float jellyBox[6] = {-0.6f, 0.6f, 0.4f, -0.15f, 0.4f, -0.55f};
+    float slugBox[6] = {-0.6f, 0.6f, -0.2f, -0.375f, 0.0f, -0.58f};
+    const float* jb = &j.xMinimum;
+    const float* sb = &s.xMinimum;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(jb[i], jellyBox[i]) << i;
+        EXPECT_FLOAT_EQ(sb[i], slugBox[i]) << i;
+    }
 }
 
 }  // namespace
