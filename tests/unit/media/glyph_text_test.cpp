@@ -1,40 +1,29 @@
-// Glyph text, the mouse cursor quad and the exit overlay against a fake device.
+// Glyph text against a fake device: loading the font table, laying out cells
+// and every atlas row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
-#include <sys/stat.h>
-
-#include "media/exit_overlay.h"
 #include "media/glyph_text.h"
-#include "media/mouse_cursor.h"
 #include "media/texture_manager.h"
 #include "tests/support/image_files.h"
-#include "tests/support/media2d_fakes.h"
+#include "tests/support/media2d_folder.h"
 
 namespace {
 
-class GlyphFixture : public ::testing::Test {
+class GlyphFixture : public Media2dFolder {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(temp_.Path().empty());
-        dir_ = temp_.Path().substr(0, temp_.Path().size() - 1);
-        mkdir((dir_ + "/periphery").c_str(), 0755);
-        data_ = dir_ + "\\";
-    }
     void TearDown() override {
         ReleaseGlyphFont();
         g_glyphAtlas = &g_emptyTexture;
     }
-    std::string Periphery(const char* name) const { return dir_ + "/periphery/" + name; }
     static std::vector<BYTE> Codes(const std::vector<WORD>& codes) {
         std::vector<BYTE> b;
         for (WORD c : codes) b.insert(b.end(), {(BYTE)c, (BYTE)(c >> 8), 0, 0});
         return b;
     }
-    RecordingDevice device_ = Media2dDevice();
-    TempFolder temp_{"media2d"};
-    std::string dir_, data_;
 };
 
 TEST_F(GlyphFixture, LoadReadsWholeEntriesAndToleratesMissingTable) {
@@ -143,62 +132,6 @@ TEST_F(GlyphFixture, EveryAtlasRowMapsToItsOwnCells) {
         EXPECT_FLOAT_EQ(vMin, c.row * 23 / 512.0f) << c.glyph;
         EXPECT_FLOAT_EQ(vMax, (c.row + 1) * 23 / 512.0f) << c.glyph;
     }
-}
-
-TEST_F(GlyphFixture, CursorQuadSitsAroundTheHotSpot) {
-    CTextureManager m;
-    CMouseCursor missing;
-    EXPECT_EQ(missing.Load(&device_, 1, data_.c_str(), &m), 0);
-    EXPECT_EQ(device_.cursorSurface, nullptr);
-
-    Media2dWriteFile(dir_ + "/cursor.tga", imagefiles::SolidTga(32, 32, 0xFFFFFFFF));
-    {
-        CMouseCursor cursor;
-        ASSERT_EQ(cursor.Load(&device_, 1, data_.c_str(), &m), 1);
-        EXPECT_EQ(device_.cursorHotX, 8u);
-        EXPECT_EQ(device_.cursorHotY, 1u);
-        cursor.PlaceVertices(100, 50);
-        EXPECT_FLOAT_EQ(cursor.vertices[0].x, 92);
-        EXPECT_FLOAT_EQ(cursor.vertices[0].y, 49);
-        EXPECT_FLOAT_EQ(cursor.vertices[3].x, 124);
-        EXPECT_FLOAT_EQ(cursor.vertices[3].y, 81);
-        EXPECT_FLOAT_EQ(cursor.vertices[3].u, 1.0f);
-        cursor.ReleaseSurface();
-        EXPECT_EQ(RecordingTexture::liveSurfaces, 0);
-        EXPECT_EQ(cursor.Restore(&device_, 1), 1);
-        EXPECT_EQ(RecordingTexture::liveSurfaces, 1);
-    }
-    EXPECT_EQ(RecordingTexture::liveSurfaces, 0);
-}
-
-TEST_F(GlyphFixture, ExitOverlayLayoutAndDrawOrder) {
-    CExitOverlay overlay;
-    overlay.Draw(&device_);
-    EXPECT_TRUE(Media2dCalls(device_).empty());  // never loaded
-
-    CTextureManager m;
-    EXPECT_EQ(overlay.Load(&device_, 1024, 768, data_.c_str(), nullptr, &m), 1);
-    overlay.Rebuild(1024, 768);
-    EXPECT_EQ(overlay.built, 0);
-    overlay.Build(&device_, 1024, 768);
-    EXPECT_FLOAT_EQ(overlay.quads[0][0].x, 225.6f);
-    EXPECT_FLOAT_EQ(overlay.quads[0][0].y, 304);
-    EXPECT_FLOAT_EQ(overlay.quads[0][0].v, 25 / 128.0f);
-    EXPECT_FLOAT_EQ(overlay.quads[3][3].v, 125 / 128.0f);
-    EXPECT_FLOAT_EQ(overlay.quads[0][1].u, 358 / 511.0f);
-    EXPECT_FLOAT_EQ(overlay.quads[4][0].x, 192);
-    EXPECT_FLOAT_EQ(overlay.quads[4][3].x, 832);
-    EXPECT_FLOAT_EQ(overlay.quads[4][0].y, 240);
-    EXPECT_FLOAT_EQ(overlay.quads[4][3].y, 528);
-    EXPECT_EQ(overlay.quads[4][0].diffuse, 0x7F000000u);
-    overlay.Rebuild(640, 480);
-    EXPECT_FLOAT_EQ(overlay.quads[4][0].x, 120);
-
-    overlay.Draw(&device_);
-    std::vector<std::string> expected = {"SetVertexShader 324", "SetTexture 0 null", "DrawPrimitiveUP 5 2 28",
-                                         "SetTexture 0 null"};  // "pr.dds" is missing here
-    for (int i = 0; i < 4; ++i) expected.push_back("DrawPrimitiveUP 5 2 28");
-    EXPECT_EQ(Media2dCalls(device_), expected);
 }
 
 }  // namespace
