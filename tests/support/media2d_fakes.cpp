@@ -12,6 +12,10 @@ RecordingDevice Media2dDevice() {
     return device;
 }
 
+SpriteLayoutRecord Media2dLayout(float tx, float ty, float tw, float th, float sx, float sy) {
+    return SpriteLayoutRecord{tx, ty, tw, th, sx, sy, 0.25f, 0.0f, 0.0f};
+}
+
 std::vector<std::string> Media2dCalls(const RecordingDevice& device) {
     return device.Log({"SetCursorProperties", "SetTexture", "SetVertexShader", "SetRenderState", "DrawPrimitiveUP"});
 }

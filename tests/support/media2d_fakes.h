@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "media/sprite.h"
 #include "platform/testing.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/temp_folder.h"
 
 // A recording device that makes A8R8G8B8 textures only, as the 2D media ask for.
 RecordingDevice Media2dDevice();
+// A sprite layout: texels (tx, ty, tw, th) at screen point (sx, sy) of a
+// 640x480 screen, depth 0.25, no offset.
+SpriteLayoutRecord Media2dLayout(float tx, float ty, float tw, float th, float sx, float sy);
 // The calls the 2D media tests follow, in order.
 std::vector<std::string> Media2dCalls(const RecordingDevice& device);
 

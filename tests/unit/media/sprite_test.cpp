@@ -1,28 +1,19 @@
-// Sprites, fade sprites, screen rectangles, the fade overlay and the corner
-// button: layout, hit tests and the fade timing.
+// Sprites and fade sprites: layout, hit tests, show fraction and stretch, and
+// the fade timing.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
-#include "media/corner_button.h"
-#include "media/fade_overlay.h"
-#include "media/screen_rect.h"
-#include "media/sound_set.h"
 #include "media/sprite.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
 
-SpriteLayoutRecord Layout(float tx, float ty, float tw, float th, float sx, float sy) {
-    return SpriteLayoutRecord{tx, ty, tw, th, sx, sy, 0.25f, 0.0f, 0.0f};
-}
-
 BYTE Alpha(const CSprite& s) { return (BYTE)(s.vertices[0].diffuse >> 24); }
 
 TEST(Media2dSprite, LayoutScalesAndMirrors) {
     CSprite s;
-    SpriteLayoutRecord l = Layout(100, 50, -56, 20, 320, 240);
+    SpriteLayoutRecord l = Media2dLayout(100, 50, -56, 20, 320, 240);
     l.offsetX = 10;
     ASSERT_EQ(s.Init(1024, 768, l, 0xFF123456, 511, 511), 1);
     EXPECT_FLOAT_EQ(s.vertices[0].x, (320 + 10) * 1.6f);
@@ -39,28 +30,17 @@ TEST(Media2dSprite, LayoutScalesAndMirrors) {
     EXPECT_EQ(s.vertices[2].diffuse, 0x40123456u);
 }
 
-TEST(Media2dSprite, HitTestIncludesEdgesScreenRectDoesNot) {
+TEST(Media2dSprite, HitTestIncludesEdges) {
     CSprite s;
-    s.Init(640, 480, Layout(0, 0, 20, 10, 100, 100), 0xFFFFFFFF, 511, 511);
+    s.Init(640, 480, Media2dLayout(0, 0, 20, 10, 100, 100), 0xFFFFFFFF, 511, 511);
     EXPECT_TRUE(s.HitTest(100, 100));
     EXPECT_TRUE(s.HitTest(120, 110));
     EXPECT_FALSE(s.HitTest(120.01f, 110));
-
-    CScreenRect r;
-    r.Init(1024, 768, 480, 410, 160, 70);
-    EXPECT_FLOAT_EQ(r.left, 768);
-    EXPECT_FLOAT_EQ(r.bottom, 768);
-    EXPECT_TRUE(r.Contains(768, 656));
-    EXPECT_FALSE(r.Contains(1024, 700));
-    EXPECT_FALSE(r.Contains(800, 768));
-    D3DXVECTOR2 size;
-    r.GetSize(&size);
-    EXPECT_FLOAT_EQ(size.y, 112);
 }
 
 TEST(Media2dSprite, ShowFractionAndStretch) {
     CSprite s;
-    s.Init(640, 480, Layout(0, 0, 40, 20, 100, 200), 0xFFFFFFFF, 511, 511);
+    s.Init(640, 480, Media2dLayout(0, 0, 40, 20, 100, 200), 0xFFFFFFFF, 511, 511);
     s.ShowFraction(0, 1);
     EXPECT_FLOAT_EQ(s.vertices[0].x, 120);
     EXPECT_FLOAT_EQ(s.vertices[1].x, 120);
@@ -75,7 +55,7 @@ TEST(Media2dSprite, ShowFractionAndStretch) {
 
 TEST(Media2dFadeSprite, FadeCurveAndStateChanges) {
     CFadeSprite f;
-    f.Init(640, 480, Layout(0, 0, 8, 8, 0, 0), 0xC0FFFFFF, 1.0f, 0);
+    f.Init(640, 480, Media2dLayout(0, 0, 8, 8, 0, 0), 0xC0FFFFFF, 1.0f, 0);
     EXPECT_EQ(Alpha(f), 0xC0);  // Init is linear: phase 1 shows the base alpha
     f.FadeOut(0, 300);          // already at 1.0: nothing
     EXPECT_FALSE(f.IsFading());
@@ -124,7 +104,7 @@ TEST(Media2dFadeSprite, FadeCurveAndStateChanges) {
 
 TEST(Media2dFadeSprite, ColorKeepFadeAndTextureSize) {
     CFadeSprite f;
-    f.Init(640, 480, Layout(0, 0, 8, 8, 0, 0), 0xFFFFFFFF, 0.5f, 0);
+    f.Init(640, 480, Media2dLayout(0, 0, 8, 8, 0, 0), 0xFFFFFFFF, 0.5f, 0);
     f.SetColorKeepFade(0x00ABCDEF);
     EXPECT_EQ(f.vertices[0].diffuse, 0xFFABCDEFu);
     f.SetPhase(1.0f);
@@ -133,67 +113,10 @@ TEST(Media2dFadeSprite, ColorKeepFadeAndTextureSize) {
 
     SetNextSpriteTextureSize(64, 64);
     CFadeSprite medal, next;
-    medal.Init(640, 480, Layout(32, 32, 32, 32, 0, 0), 0xFFFFFFFF, 1, 0);
-    next.Init(640, 480, Layout(32, 32, 32, 32, 0, 0), 0xFFFFFFFF, 1, 0);
+    medal.Init(640, 480, Media2dLayout(32, 32, 32, 32, 0, 0), 0xFFFFFFFF, 1, 0);
+    next.Init(640, 480, Media2dLayout(32, 32, 32, 32, 0, 0), 0xFFFFFFFF, 1, 0);
     EXPECT_FLOAT_EQ(medal.vertices[3].u, 1.0f);
     EXPECT_FLOAT_EQ(next.vertices[3].u, 64 / 511.0f);
-}
-
-TEST(Media2dFadeOverlay, FadeColourResizeAndDraw) {
-    CFadeOverlay o;
-    o.Init(640, 480, 0, 0.0f, 0, 0);
-    EXPECT_EQ(o.vertices[3].diffuse, 0u);
-    EXPECT_FLOAT_EQ(o.vertices[3].x, 640);
-    o.StartFade(0xFF102030, 0.5f, 1, 0x20);
-    EXPECT_EQ(o.vertices[0].diffuse, 0x8F102030u);  // trunc((255 - 32) x 0.5) + 32
-    o.SetColor(0x11223344);
-    o.Resize(1024, 768);
-    EXPECT_EQ(o.vertices[0].diffuse, 0x8F102030u);
-    EXPECT_FLOAT_EQ(o.vertices[3].y, 768);
-    o.Update(o.startTime + 2000);
-    EXPECT_EQ(o.active, 0);
-    EXPECT_EQ(o.vertices[0].diffuse, 0xFF102030u);
-
-    RecordingDevice device = Media2dDevice();
-    o.Draw(&device);
-    ASSERT_EQ(Media2dCalls(device).size(), 3u);
-    EXPECT_EQ(Media2dCalls(device)[0], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 0");
-    EXPECT_EQ(Media2dCalls(device)[1], "DrawPrimitiveUP 5 2 28");
-    EXPECT_EQ(Media2dCalls(device)[2], "SetRenderState " + std::to_string((int)D3DRS_ZENABLE) + " 1");
-}
-
-TEST(Media2dCornerButton, HoverClickAndDisabled) {
-    CSoundSet silent;  // never initialised: plays nothing
-    CCornerButton b;
-    const DWORD colors[2] = {0xFF808080, 0xFFFFFF00};
-    b.Init(1024, 768, Layout(0, 0, 100, 40, 500, 420), Layout(0, 50, 100, 40, 500, 420), colors);
-    EXPECT_FLOAT_EQ(b.area.left, 768);
-    b.Show(0);
-    EXPECT_FLOAT_EQ(b.face.GetPhase(), 0.0f);
-
-    EXPECT_EQ(b.Hover(800, 700, &silent, 100), 1);
-    EXPECT_EQ(b.changed, 1);
-    EXPECT_EQ(b.glow.state, FadeStatePulse);
-    EXPECT_EQ(b.Hover(810, 700, &silent, 120), 1);
-    EXPECT_EQ(b.changed, 0);
-    EXPECT_EQ(b.Click(810, 700, &silent, 130), 1);
-
-    b.glow.Update(820);  // pulse phase 0.72 (started at 100)
-    EXPECT_EQ(b.Hover(10, 10, &silent, 820), 0);
-    EXPECT_EQ(b.glow.state, FadeStateOut);
-    EXPECT_NEAR(b.glow.GetPhase(), 0.72f, 1e-5f);
-
-    b.SetEnabled(0);
-    DWORD face = b.face.vertices[0].diffuse;
-    EXPECT_EQ(b.Hover(800, 700, &silent, 900), 0);
-    EXPECT_EQ(b.Click(800, 700, &silent, 900), 0);
-    EXPECT_EQ(b.hovered, 0);
-    EXPECT_EQ(b.face.vertices[0].diffuse, face);
-
-    CCornerButton left;
-    left.Init(640, 480, Layout(0, 0, 100, 40, 20, 420), Layout(0, 0, 100, 40, 20, 420), colors);
-    EXPECT_TRUE(left.area.Contains(0, 410));
-    EXPECT_FALSE(left.area.Contains(160, 420));
 }
 
 }  // namespace
