@@ -59,3 +59,12 @@ FhFileDesc Media3dFishBody(int bones) {
     desc.attachments[3] = D3DXVECTOR3(0.0f, 0.0f, -0.1f);
     return desc;
 }
+
+XMeshDesc Media3dXSquare() {
+    XMeshDesc d;
+    d.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    d.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    d.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    d.triangles = {0, 1, 2, 0, 2, 3};
+    return d;
+}

@@ -20,3 +20,7 @@ MshFileDesc Media3dQuadMesh(int subsets, const char* textureName = "");
 // bone slice boundary, a strip through them all, every vertex listed under the
 // bone whose slice holds it, attachment points in bones 0, 0, last and 0.
 FhFileDesc Media3dFishBody(int bones);
+
+// A .x description of two triangles making a unit square in the y = 0 plane,
+// with normals and texture coordinates.
+XMeshDesc Media3dXSquare();

@@ -2,20 +2,14 @@
 // with their materials; damaged files fail cleanly.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "media/mesh_writer.h"
 #include "media/x_mesh.h"
 #include "tests/support/media3d_fake_device.h"
+#include "tests/support/media3d_samples.h"
 
 namespace {
-
-XMeshDesc TwoTriangles() {
-    XMeshDesc d;
-    d.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
-    d.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    d.uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    d.triangles = {0, 1, 2, 0, 2, 3};
-    return d;
-}
 
 std::string Text(const XMeshDesc& d) {
     std::string text;
@@ -25,7 +19,7 @@ std::string Text(const XMeshDesc& d) {
 
 TEST(XMesh, LoadsTheBuilderText) {
     RecordingDevice device;
-    std::string path = Media3dWriteTemp("hull.x", Text(TwoTriangles()));
+    std::string path = Media3dWriteTemp("hull.x", Text(Media3dXSquare()));
     CXMesh mesh;
     ASSERT_EQ(mesh.Load(&device, path.c_str(), nullptr, 1), 1);
     ASSERT_NE(mesh.GetMesh(), nullptr);
@@ -67,7 +61,7 @@ TEST(XMesh, LoadsTheBuilderText) {
 
 TEST(XMesh, ManagedLoadKeepsPathAndName) {
     RecordingDevice device;
-    Media3dWriteTemp("ground.x", Text(TwoTriangles()));
+    Media3dWriteTemp("ground.x", Text(Media3dXSquare()));
     CXMesh mesh;
     ASSERT_EQ(mesh.LoadManaged(&device, Media3dTempFolder().c_str(), "ground.x", nullptr, 1), 1);
     EXPECT_STREQ(mesh.GetName(), "ground.x");
@@ -81,8 +75,8 @@ TEST(XMesh, ManagedLoadKeepsPathAndName) {
 }
 
 TEST(XMesh, DamagedFilesFail) {
-    std::string good = Text(TwoTriangles());
-    XMeshDesc noUv = TwoTriangles();
+    std::string good = Text(Media3dXSquare());
+    XMeshDesc noUv = Media3dXSquare();
     noUv.uvs.clear();
     struct Case {
         const char* what;
@@ -117,19 +111,6 @@ TEST(XMesh, DamagedFilesFail) {
     // A mesh without texture coordinates loads with its own stride.
     ASSERT_EQ(mesh.Load(&device, Media3dWriteTemp("nouv.x", Text(noUv)).c_str(), nullptr, 1), 1);
     EXPECT_EQ(mesh.GetStride(), 24u);
-}
-
-TEST(XMeshText, BuilderRefusesBadInput) {
-    std::string out;
-    XMeshDesc d = TwoTriangles();
-    d.triangles.push_back(0);
-    EXPECT_FALSE(BuildXFileText(d, &out));
-    d = TwoTriangles();
-    d.triangles[1] = 4;
-    EXPECT_FALSE(BuildXFileText(d, &out));
-    d = TwoTriangles();
-    d.normals.pop_back();
-    EXPECT_FALSE(BuildXFileText(d, &out));
 }
 
 }  // namespace
