@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/recording_device.h"
-#include "tests/support/sprite_texel.h"
+#include "tests/support/sprite_checks.h"
 #include "ui/species_name_label.h"
 #include "ui/species_name_plate.h"
 #include "ui/species_picture.h"
