@@ -2,6 +2,8 @@
 // whose effects can be asked what was played.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,4 +33,11 @@ private:
     TempFolder folder_{"sound"};
     CSoundSet set_;
     bool ok_ = false;
+};
+
+// A test whose sound probe must have loaded before it starts.
+class UiSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sound.ok()); }
+    UiSoundProbe sound;
 };
