@@ -1,6 +1,5 @@
-// The rock pieces and the background, aeration and light choices of the tank
-// setup screen: layout, frame fade, enabling, inclusive hit tests, dragging,
-// the sounds of hover and press, and the captions that follow the icon.
+// The rock pieces of the tank setup screen: layout, frame fade, enabling,
+// inclusive hit tests, dragging and their textures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,20 +8,13 @@
 #include "media/texture_manager.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/ui_fakes.h"
-#include "ui/aeration_choice.h"
-#include "ui/background_choice.h"
-#include "ui/light_choice.h"
 #include "ui/rock_drag_icon.h"
 
 namespace {
 
 BYTE Alpha(DWORD c) { return (BYTE)(c >> 24); }
 
-class SetupWidgets : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(sound.ok()); }
-    UiSoundProbe sound;
-};
+class SetupWidgets : public UiSoundTest {};
 
 }  // namespace
 
@@ -141,108 +133,4 @@ TEST(SetupRockIcon, TexturesComeFromTheRockFolderAndATooLongFolderFails) {
     EXPECT_EQ(LoadRockIconTextures(&device, deep.c_str(), &manager), 0);
     manager.FreeAll();
     for (TextureHandle& handle : g_rockIconTextures) handle = &g_emptyTexture;
-}
-
-TEST_F(SetupWidgets, ChoiceLayoutFollowsTheTables) {
-    CBackgroundChoice bg;
-    bg.Init(640, 480, 4);
-    EXPECT_FLOAT_EQ(bg.icon.images[0].position.x, 57);
-    EXPECT_FLOAT_EQ(bg.icon.images[0].position.y, 298);
-    EXPECT_FLOAT_EQ(bg.icon.images[1].vertices[0].u, 222.0f / 511);
-    EXPECT_FLOAT_EQ(bg.icon.images[1].vertices[0].v, 252.0f / 511);
-    EXPECT_FLOAT_EQ(bg.icon.GetScale(), 0.0f);  // hidden until shown
-
-    CAerationChoice air;
-    air.Init(640, 480, 1);
-    EXPECT_EQ(air.index, 1);
-    EXPECT_FLOAT_EQ(air.icon.images[1].vertices[0].u, 210.0f / 511);
-    EXPECT_FLOAT_EQ(air.caption.vertices[0].x, 8);
-    EXPECT_FLOAT_EQ(air.caption.vertices[0].y, 140);  // 119 + offset 21
-    EXPECT_FLOAT_EQ(air.caption.vertices[3].y, 172);
-    EXPECT_EQ(Alpha(air.caption.vertices[0].diffuse), 0);
-
-    CLightChoice light;
-    light.Init(640, 480, 1);
-    EXPECT_FLOAT_EQ(light.icon.images[0].position.x, 57);
-    EXPECT_FLOAT_EQ(light.caption.vertices[0].y, 205);
-    EXPECT_FLOAT_EQ(light.caption.vertices[0].u, 234.0f / 511);
-    EXPECT_FLOAT_EQ(light.caption.vertices[3].x, 113);
-}
-
-TEST_F(SetupWidgets, HoverPlaysWindowOnEnteringOnlyAndHiddenIconsAnswer) {
-    CBackgroundChoice bg;
-    CAerationChoice air;
-    CLightChoice light;
-    bg.Init(640, 480, 0);     // (0, 241) 56 x 56
-    air.Init(640, 480, 0);    // (57, 70) 57 x 57
-    light.Init(640, 480, 0);  // (0, 184) 56 x 56
-    struct Probe {
-        const char* name;
-        std::function<int(float, float)> hover;
-        float inX, inY;
-    } probes[] = {
-        {"background", [&](float x, float y) { return bg.Hover(x, y, sound.set()); }, 20, 260},
-        {"aeration", [&](float x, float y) { return air.Hover(x, y, sound.set()); }, 80, 90},
-        {"light", [&](float x, float y) { return light.Hover(x, y, sound.set()); }, 20, 200},
-    };
-    for (Probe& p : probes) {
-        EXPECT_EQ(p.hover(p.inX, p.inY), 1) << p.name;
-        EXPECT_EQ(sound.Take(), "Window") << p.name;
-        EXPECT_EQ(p.hover(p.inX + 1, p.inY + 1), 1) << p.name;
-        EXPECT_EQ(sound.Take(), "") << p.name;
-        EXPECT_EQ(p.hover(600, 10), 0) << p.name;
-        EXPECT_EQ(sound.Take(), "") << p.name;
-        EXPECT_EQ(p.hover(p.inX, p.inY), 1) << p.name;
-        EXPECT_EQ(sound.Take(), "Window") << p.name;
-    }
-}
-
-TEST_F(SetupWidgets, ClickOnABusyIconPlaysDecideButDoesNotFlip) {
-    CBackgroundChoice bg;
-    bg.Init(640, 480, 0);
-    bg.icon.Show(1000, 0);
-    bg.icon.Update(1060);  // still popping in
-    EXPECT_EQ(bg.Click(20, 260, sound.set(), 1060), 1);
-    EXPECT_EQ(sound.Take(), "Decide");
-    EXPECT_EQ(bg.icon.state, PopIconGrowing);
-    bg.icon.Update(1200);
-    EXPECT_FALSE(bg.icon.IsFlipped());
-
-    // Idle: the click flips it.
-    EXPECT_EQ(bg.Click(20, 260, sound.set(), 1200), 1);
-    EXPECT_EQ(bg.icon.state, PopIconShrinking);
-    EXPECT_EQ(bg.Click(300, 300, sound.set(), 1200), 0);
-    EXPECT_EQ(sound.Take(), "Decide");
-}
-
-TEST_F(SetupWidgets, CaptionShowsOnlyWhileTheSecondFaceShows) {
-    CAerationChoice air;
-    CLightChoice light;
-    air.Init(640, 480, 2);
-    light.Init(640, 480, 0);
-    struct Target {
-        CPopIcon* icon;
-        CSprite* caption;
-        std::function<void(DWORD)> update;
-    } targets[] = {{&air.icon, &air.caption, [&](DWORD t) { air.Update(t); }},
-                   {&light.icon, &light.caption, [&](DWORD t) { light.Update(t); }}};
-    for (Target& t : targets) {
-        auto alpha = [&] { return Alpha(t.caption->vertices[0].diffuse); };
-        t.icon->Show(0, 0);
-        t.update(200);
-        EXPECT_EQ(alpha(), 0);  // full on the first face: still clear
-        t.icon->Flip(200, 0);
-        t.update(300);  // shrunk, swapped, growing on the second face
-        t.update(500);
-        EXPECT_TRUE(t.icon->IsFlipped());
-        EXPECT_EQ(alpha(), 255);
-        t.icon->Flip(500, 0);
-        t.update(531);  // half shrunk: the caption sinks with it
-        EXPECT_GT(alpha(), 100);
-        EXPECT_LT(alpha(), 160);
-        t.update(600);
-        t.update(800);
-        EXPECT_FALSE(t.icon->IsFlipped());
-        EXPECT_EQ(alpha(), 0);
-    }
 }
