@@ -502,14 +502,14 @@ TEST_F(MakeSampleData, HelpPrintsTheUsageAndBadCommandLinesEndWithStatus2) {
 }
 
 TEST_F(MakeSampleData, RefusesEveryFolderItDidNotMakeAndTouchesNothingInIt) {
-    // The current folder (root/work) and everything around it.
-    Put(root_ + "/work/notes.txt", "notes");
-    Put(root_ + "/work/user/photo.jpg", "photo");
-    Put(root_ + "/work/own/.make_sample_data", "");
-    Put(root_ + "/work/own/aqua/old.txt", "old");
-    Put(root_ + "/work/file", "a file");
-    fs::create_symlink("own", root_ + "/work/link");
-    fs::create_directories(root_ + "/work/sub/deeper");
+    // The current folder (root/desk) and everything around it.
+    Put(root_ + "/desk/notes.txt", "notes");
+    Put(root_ + "/desk/user/photo.jpg", "photo");
+    Put(root_ + "/desk/own/.make_sample_data", "");
+    Put(root_ + "/desk/own/aqua/old.txt", "old");
+    Put(root_ + "/desk/file", "a file");
+    fs::create_symlink("own", root_ + "/desk/link");
+    fs::create_directories(root_ + "/desk/sub/deeper");
     struct Case {
         std::vector<std::string> args;
         const char* why;
@@ -533,7 +533,7 @@ TEST_F(MakeSampleData, RefusesEveryFolderItDidNotMakeAndTouchesNothingInIt) {
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& a : c.args) shown += a + " ";
-        AppProcessResult r = RunIn(root_ + "/work", c.args);
+        AppProcessResult r = RunIn(root_ + "/desk", c.args);
         EXPECT_EQ(r.exitCode, 1) << shown << r.output;
         EXPECT_NE(r.output.find("will not replace"), std::string::npos) << shown << r.output;
         EXPECT_NE(r.output.find(c.why), std::string::npos) << shown << r.output;
