@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,4 +119,25 @@ void AppRemoveFolder(const std::string& folder) {
     if (folder.rfind("/tmp/", 0) != 0) return;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+}
+
+bool AppStageProgram(const std::string& root, const std::string& leaveOut) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(root + "/home", error);
+    fs::create_directories(root + "/run", error);
+    if (error || chmod((root + "/run").c_str(), 0700) != 0) return false;
+    fs::copy_file(std::string(KAIROMI_BIN_DIR) + "/kairomi", root + "/kairomi", error);
+    if (error) return false;
+    const fs::path data(KAIROMI_DATA_DIR);
+    fs::create_directories(root + "/data", error);
+    for (auto it = fs::recursive_directory_iterator(data, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        fs::path target = fs::path(root) / "data" / fs::relative(it->path(), data);
+        if (it->is_directory())
+            fs::create_directories(target, error);
+        else if (leaveOut.empty() || target.filename() != leaveOut)
+            fs::create_symlink(it->path(), target, error);
+    }
+    return !error;
 }

@@ -28,3 +28,9 @@ AppProcessResult RunAppProcessUntil(const std::string& program, const std::vecto
 // A fresh folder under /tmp; empty on failure.
 std::string AppMakeTempFolder(const char* prefix);
 void AppRemoveFolder(const std::string& folder);
+
+// Stages the program in `root` as an installed copy: root/kairomi, a private
+// home (root/home) and runtime folder (root/run), and root/data linking every
+// file of the generated data folder but those named `leaveOut`, which the
+// test writes itself. False when a step fails.
+bool AppStageProgram(const std::string& root, const std::string& leaveOut = "");

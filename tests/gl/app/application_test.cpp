@@ -189,21 +189,7 @@ namespace fs = std::filesystem;
 TEST(ApplicationStart, SmallPackOfHugePicturesFailsTheStartCleanly) {
     const std::string root = AppMakeTempFolder("kairomi_bomb");
     ASSERT_FALSE(root.empty());
-    fs::create_directories(root + "/home");
-    fs::create_directories(root + "/run");
-    chmod((root + "/run").c_str(), 0700);
-    std::error_code error;
-    fs::copy_file(std::string(KAIROMI_BIN_DIR) + "/kairomi", root + "/kairomi", error);
-    ASSERT_FALSE(error) << error.message();
-    const fs::path data(KAIROMI_DATA_DIR);
-    fs::create_directories(root + "/data");
-    for (auto it = fs::recursive_directory_iterator(data); it != fs::recursive_directory_iterator(); ++it) {
-        fs::path target = fs::path(root) / "data" / fs::relative(it->path(), data);
-        if (it->is_directory())
-            fs::create_directories(target);
-        else if (target.filename() != "aqua.dat")
-            fs::create_symlink(it->path(), target);
-    }
+    ASSERT_TRUE(AppStageProgram(root, "aqua.dat"));
     // Forty entries of one 2 KB one-bit PNG of 4096 x 4096: the packer turns
     // the repeats into a few bytes each.
     const imagefiles::Bytes png =

@@ -376,21 +376,7 @@ protected:
     void SetUp() override {
         root = AppMakeTempFolder("kairomi_damaged");
         ASSERT_FALSE(root.empty());
-        fs::create_directories(root + "/home");
-        fs::create_directories(root + "/run");
-        chmod((root + "/run").c_str(), 0700);
-        std::error_code error;
-        fs::copy_file(std::string(KAIROMI_BIN_DIR) + "/kairomi", root + "/kairomi", error);
-        ASSERT_FALSE(error) << error.message();
-        const fs::path data(KAIROMI_DATA_DIR);
-        fs::create_directories(root + "/data");
-        for (auto it = fs::recursive_directory_iterator(data); it != fs::recursive_directory_iterator(); ++it) {
-            fs::path target = fs::path(root) / "data" / fs::relative(it->path(), data);
-            if (it->is_directory())
-                fs::create_directories(target);
-            else
-                fs::create_symlink(it->path(), target);
-        }
+        ASSERT_TRUE(AppStageProgram(root));
     }
     void TearDown() override { AppRemoveFolder(root); }
 
