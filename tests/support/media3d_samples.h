@@ -1,9 +1,24 @@
 // Small mesh and body descriptions shared by the media3d tests.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "media/mesh_writer.h"
+
+// Overwrite a little-endian field of a written file at `at`, to damage it.
+inline void PutU32(std::vector<BYTE>* b, size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i) (*b)[at + i] = (BYTE)(v >> (8 * i));
+}
+inline void PutU16(std::vector<BYTE>* b, size_t at, WORD v) {
+    (*b)[at] = (BYTE)v;
+    (*b)[at + 1] = (BYTE)(v >> 8);
+}
+inline void PutF32(std::vector<BYTE>* b, size_t at, float f) {
+    DWORD v;
+    std::memcpy(&v, &f, 4);
+    PutU32(b, at, v);
+}
 
 D3DMATERIAL8 Media3dMaterial(float r, float g, float b, float a = 1.0f);
 

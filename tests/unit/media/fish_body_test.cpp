@@ -12,19 +12,6 @@
 
 namespace {
 
-void PutU32(std::vector<BYTE>* b, size_t at, DWORD v) {
-    for (int i = 0; i < 4; ++i) (*b)[at + i] = (BYTE)(v >> (8 * i));
-}
-void PutU16(std::vector<BYTE>* b, size_t at, WORD v) {
-    (*b)[at] = (BYTE)v;
-    (*b)[at + 1] = (BYTE)(v >> 8);
-}
-void PutF32(std::vector<BYTE>* b, size_t at, float f) {
-    DWORD v;
-    std::memcpy(&v, &f, 4);
-    PutU32(b, at, v);
-}
-
 // Field offsets of a body written by BuildFhFile.
 struct FhLayout {
     explicit FhLayout(const FhFileDesc& d) {

@@ -20,19 +20,6 @@ std::vector<BYTE> QuadBytes(int subsets, const char* texture = "") {
     return bytes;
 }
 
-void PutU32(std::vector<BYTE>* b, size_t at, DWORD v) {
-    for (int i = 0; i < 4; ++i) (*b)[at + i] = (BYTE)(v >> (8 * i));
-}
-void PutU16(std::vector<BYTE>* b, size_t at, WORD v) {
-    (*b)[at] = (BYTE)v;
-    (*b)[at + 1] = (BYTE)(v >> 8);
-}
-void PutF32(std::vector<BYTE>* b, size_t at, float f) {
-    DWORD v;
-    std::memcpy(&v, &f, 4);
-    PutU32(b, at, v);
-}
-
 // Layout of QuadBytes(2): header 16, 4 x 32 vertex bytes, count at 144,
 // subset 0 at 148 (n at 252, indices at 256), subset 1 at 264 (n at 368).
 constexpr size_t kSubsetCount = 144, kSubset0 = 148, kN0 = 252, kIdx0 = 256, kSubset1 = 264, kN1 = 368;
