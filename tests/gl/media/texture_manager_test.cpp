@@ -1,13 +1,19 @@
 // The texture manager on the real device: textures count against the
 // process's texture memory, a pack that would pass it is refused, and what
-// released textures held is given back, however often the device is reset.
+// released textures held is given back, however often the device is reset;
+// the generated interface media load through it, with the glyph font and
+// the cursor.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
+#include "media/glyph_text.h"
+#include "media/mouse_cursor.h"
 #include "media/texture_manager.h"
 #include "platform/testing.h"
 #include "tests/support/image_files.h"
+#include "tests/support/media2d_draw.h"
 #include "tests/support/media2d_fakes.h"
 
 namespace {
@@ -63,6 +69,27 @@ TEST_F(TextureMemory, PackPastTheBudgetIsRefusedAndHoldsNothing) {
     EXPECT_EQ(PlatformTextureMemoryInUse(), before_);
     PlatformSetTextureBudget(0);
     EXPECT_EQ(m.AddPack(device_, "four.dat", 1), 1);
+}
+
+TEST(Media2dDraw, GeneratedInterfaceMediaLoad) {
+    std::string data = KAIROMI_DATA_DIR;
+    struct stat st;
+    if (stat((data + "periphery/periphery.dat").c_str(), &st) != 0) GTEST_SKIP() << "no generated data";
+    for (char& c : data)
+        if (c == '/') c = '\\';
+    Draw2d d(640, 480);
+    ASSERT_NE(d.device(), nullptr);
+    CTextureManager textures;
+    textures.SetFolder((data + "periphery\\").c_str());
+    ASSERT_EQ(textures.AddPack(d.device(), "periphery.dat", 1), 1);
+    for (const char* name : {"sh00.dds", "sh01.dds", "sh06.dds", "pr.dds", "fonts.dds"})
+        EXPECT_NE(*textures.GetTexture(d.device(), name, 1), nullptr) << name;
+    EXPECT_EQ(LoadGlyphFont(d.device(), &textures, data.c_str()), 1);
+    EXPECT_GT(g_glyphCodeCount, 0u);
+    ReleaseGlyphFont();
+    g_glyphAtlas = &g_emptyTexture;
+    CMouseCursor cursor;
+    EXPECT_EQ(cursor.Load(d.device(), 1, data.c_str(), &textures), 1);
 }
 
 }  // namespace
