@@ -1,7 +1,7 @@
-// The fixture of the interface widget tests on the real device with the
-// generated interface sheet, at the 640 x 480 layout size: frames drawn in
-// the state the tank scene leaves for the interface, read back, and compared
-// with sheet pictures drawn alone.
+// Fixtures of the interface widget tests on the real device with the
+// generated interface sheet, both at the 640 x 480 layout size: frames drawn
+// in the state the tank scene leaves for the interface, read back, and
+// compared with sheet pictures drawn alone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "tests/support/gl_fixture.h"
 #include "ui/sheet_layout.h"
 
+// Whole frames: the menus' and gauges' fixture.
 class MenusDraw : public GlSheetDraw {
 protected:
     struct Rgb {
@@ -67,4 +68,13 @@ protected:
             menu.Update(now);
         }
     }
+};
+
+// Frames begun and ended around the widget's drawing.
+class UiDraw : public GlSheetDraw {
+protected:
+    // The state the tank scene leaves for the interface drawn over it.
+    void Begin() { GlBeginInterfaceFrame(device); }
+    std::vector<uint32_t> End() { return GlEndFrame(device, kWidth, kHeight); }
+    static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[(size_t)y * kWidth + x] & 0xffffff; }
 };

@@ -1,34 +1,14 @@
-// Interface widgets on a real device with the generated interface sheets:
-// number displays show each digit's shape in its own place, buttons
-// draw their face, frame and pictures.
+// Number displays on a real device with the generated interface sheets: each
+// digit's shape in its own place, read alike at every screen scale, and
+// tinted by the vertex colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
-#include "platform/testing.h"
 #include "tests/support/digit_reader.h"
-#include "tests/support/gl_fixture.h"
-#include "ui/arrow_button.h"
-#include "ui/dialog_button.h"
+#include "tests/support/ui_draw.h"
 #include "ui/number_display.h"
-#include "ui/sheet_layout.h"
-
-namespace {
-
-// The layout size the interface is drawn at.
-enum { kWidth = 640, kHeight = 480 };
-
-class UiDraw : public GlSheetDraw {
-protected:
-    // The state the tank scene leaves for the interface drawn over it.
-    void Begin() { GlBeginInterfaceFrame(device); }
-    std::vector<uint32_t> End() { return GlEndFrame(device, kWidth, kHeight); }
-    static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[(size_t)y * kWidth + x] & 0xffffff; }
-};
-
-}  // namespace
 
 TEST_F(UiDraw, NumberDisplaysShowEachDigitInItsPlace) {
     const struct {
@@ -119,53 +99,4 @@ TEST_F(UiDraw, TintedDigitsTakeTheVertexColour) {
             if (((At(p, x, y) >> 16) & 0xff) > ((brightest >> 16) & 0xff)) brightest = At(p, x, y);
     EXPECT_NEAR((int)((brightest >> 16) & 0xff), 0xa6, 3);
     EXPECT_LE((int)(brightest & 0xffff), 3);
-}
-
-TEST_F(UiDraw, DialogButtonDrawsFaceFrameAndLabel) {
-    CDialogButton yes;
-    yes.Build(kWidth, kHeight, 0, 2);
-    yes.SetEnabled(1);
-    Begin();
-    yes.Draw(device, sheet);
-    std::vector<uint32_t> p = End();
-    // Face 0xd7a0a0 at alpha 254 over black.
-    const uint32_t face = At(p, 15, 465);
-    EXPECT_NEAR((int)((face >> 16) & 0xff), 0xd6, 2);
-    EXPECT_NEAR((int)((face >> 8) & 0xff), 0x9f, 2);
-    // The one-unit frame in the hover colour, on all four sides.
-    for (auto xy : {std::pair<int, int>{40, 448}, {40, 468}, {11, 458}, {71, 458}})
-        EXPECT_EQ(At(p, xy.first, xy.second), 0xa60000u) << xy.first << "," << xy.second;
-    EXPECT_EQ(At(p, 73, 458), 0u);
-    EXPECT_EQ(At(p, 40, 470), 0u);
-    // The label changes some pixels of the face inside its box.
-    int differing = 0;
-    for (int y = 452; y < 466; ++y)
-        for (int x = 29; x < 55; ++x) differing += At(p, x, y) != face;
-    EXPECT_GT(differing, 20);
-
-    // Disabled: nothing at all.
-    yes.SetEnabled(0);
-    Begin();
-    yes.Draw(device, sheet);
-    p = End();
-    for (uint32_t c : p) ASSERT_EQ(c & 0xffffff, 0u);
-}
-
-TEST_F(UiDraw, ArrowButtonDrawsItsArrowheadInTheArrowColour) {
-    CArrowButton plus;
-    plus.Init(kWidth, kHeight, 1);
-    plus.SetEnabled(1);
-    Begin();
-    device->SetTexture(0, sheet);
-    plus.Draw(device);
-    std::vector<uint32_t> p = End();
-    int lit = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint32_t c = At(p, x, y);
-            if (!c) continue;
-            EXPECT_TRUE(x >= 312 && x < 331 && y >= 312 && y < 335) << x << "," << y;
-            if (c == 0xc8c8c8u) ++lit;
-        }
-    EXPECT_GT(lit, 30);
 }
