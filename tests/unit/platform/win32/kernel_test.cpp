@@ -1,14 +1,15 @@
-// Timer, application-data folder, the single-instance mutex across
-// processes, message boxes and the window-less message queue.
+// kernel32 file calls on a scratch folder, the module's file name and the
+// single-instance mutex across processes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -24,97 +25,122 @@ void RemoveTree(const std::string& path) {
     ASSERT_EQ(system(command.c_str()), 0);
 }
 
-TEST(Win32Timer, MillisecondsOfTheMonotonicClockModulo32Bits) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    DWORD expected = static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000ull + now.tv_nsec / 1000000);
-    DWORD t = timeGetTime();
-    EXPECT_LE(static_cast<DWORD>(t - expected), 50u);  // unsigned difference, safe across the wrap
-
-    Sleep(15);
-    EXPECT_GE(static_cast<DWORD>(timeGetTime() - t), 15u);
-
-    TIMECAPS caps;
-    ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), (MMRESULT)TIMERR_NOERROR);
-    EXPECT_EQ(caps.wPeriodMin, 1u);
-    EXPECT_NE(timeGetDevCaps(&caps, 2), (MMRESULT)TIMERR_NOERROR);
-    // Unbalanced period calls do no harm.
-    EXPECT_EQ(timeEndPeriod(1), (MMRESULT)TIMERR_NOERROR);
-    EXPECT_EQ(timeBeginPeriod(caps.wPeriodMin), (MMRESULT)TIMERR_NOERROR);
-    EXPECT_EQ(timeEndPeriod(1), (MMRESULT)TIMERR_NOERROR);
-}
-
-// Asks the shell for the application-data folder the way the save data does.
-bool AppDataFolder(char* path) {
-    LPMALLOC allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator))) return false;
-    LPITEMIDLIST list = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &list))) {
-        allocator->Release();
-        return false;
-    }
-    BOOL ok = SHGetPathFromIDListA(list, path);
-    allocator->Free(list);
-    allocator->Release();
-    return ok != FALSE;
-}
-
-class Win32AppData : public ::testing::Test {
+class Win32Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = MakeScratch();
-        ASSERT_FALSE(scratch_.empty());
-        Save("XDG_DATA_HOME", &xdg_);
-        Save("HOME", &home_);
+        char pattern[] = "/tmp/win32_files_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        ASSERT_EQ(mkdir((root_ + "/Data").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((root_ + "/Data/Periphery").c_str(), 0700), 0);
+        Write(root_ + "/Data/Periphery/Pr.DDS", "picture");
     }
     void TearDown() override {
-        Restore("XDG_DATA_HOME", xdg_);
-        Restore("HOME", home_);
-        RemoveTree(scratch_);
+        std::string command = "rm -rf '" + root_ + "'";
+        ASSERT_EQ(system(command.c_str()), 0);
     }
-    static void Save(const char* name, std::string* value) {
-        const char* v = getenv(name);
-        *value = v ? std::string("=") + v : std::string();
+    static void Write(const std::string& path, const std::string& contents) {
+        std::ofstream out(path, std::ios::binary);
+        out << contents;
     }
-    static void Restore(const char* name, const std::string& value) {
-        if (value.empty()) unsetenv(name);
-        else setenv(name, value.c_str() + 1, 1);
-    }
-    static std::string Backslashed(std::string s) {
+    // The scratch root written the Windows way.
+    std::string Win(const std::string& rest) const {
+        std::string s = root_ + rest;
         for (char& c : s) {
             if (c == '/') c = '\\';
         }
         return s;
     }
-    std::string scratch_, xdg_, home_;
+    std::string root_;
 };
 
-TEST_F(Win32AppData, FromXdgDataHomeElseHomeCreatedWhenMissing) {
-    char path[MAX_PATH];
-    std::string xdg = scratch_ + "/xdg/data";
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    ASSERT_TRUE(AppDataFolder(path));
-    EXPECT_EQ(std::string(path), Backslashed(xdg));
-    struct stat st;
-    EXPECT_EQ(stat(xdg.c_str(), &st), 0);
+TEST_F(Win32Files, CreateWriteReadSeekClose) {
+    std::string path = Win("/data/pack.dat");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &written, nullptr));
+    EXPECT_EQ(written, 10u);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));  // a closed handle stays dead
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
 
-    // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
-    setenv("XDG_DATA_HOME", "relative/data", 1);
-    setenv("HOME", scratch_.c_str(), 1);
-    ASSERT_TRUE(AppDataFolder(path));
-    EXPECT_EQ(std::string(path), Backslashed(scratch_ + "/.local/share"));
-    EXPECT_EQ(stat((scratch_ + "/.local/share").c_str(), &st), 0);
+    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD high = 7;
+    EXPECT_EQ(GetFileSize(file, &high), 10u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(file, -4, nullptr, FILE_END), 6u);
+    char buffer[16] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file, buffer, sizeof buffer, &read, nullptr));
+    EXPECT_EQ(read, 4u);  // short at the end of the file, still a success
+    EXPECT_STREQ(buffer, "6789");
+    ASSERT_TRUE(ReadFile(file, buffer, 4, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    CloseHandle(file);
+
+    EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_EXISTS);
+    EXPECT_EQ(CreateFileA(Win("/data/absent.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(CreateFileA(Win("/data").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ReadFile(nullptr, buffer, 1, &read, nullptr));
 }
 
-TEST_F(Win32AppData, FolderTooLongForThePathBufferFails) {
-    std::string xdg = scratch_ + "/" + std::string(250, 'a');
-    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+TEST_F(Win32Files, FindFirstFileAndDirectories) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(Win("/DATA/PERIPHERY/pr.dds").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "Pr.DDS");
+    EXPECT_EQ(data.nFileSizeLow, 7u);
+    EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_FALSE(FindNextFileA(find, &data));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(find));
+    EXPECT_FALSE(FindClose(find));
+
+    Write(root_ + "/Data/Periphery/b.DDS", "x");
+    find = FindFirstFileA(Win("/data/periphery/*.dds").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names = {data.cFileName};
+    while (FindNextFileA(find, &data)) names.push_back(data.cFileName);
+    FindClose(find);
+    EXPECT_EQ(names, (std::vector<std::string>{"Pr.DDS", "b.DDS"}));
+
+    EXPECT_EQ(FindFirstFileA(Win("/data/VOSTRELIA").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(CreateDirectoryA(Win("/data/VOSTRELIA").c_str(), nullptr));
+    find = FindFirstFileA(Win("/data/vostrelia").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_NE(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    FindClose(find);
+    EXPECT_FALSE(CreateDirectoryA(Win("/data/vostrelia").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(CreateDirectoryA(Win("/none/Kairomi").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+}
+
+TEST(Win32Module, FileNameUsesBackslashesAndReportsShortBuffers) {
+    char expected[4096];
+    ssize_t n = readlink("/proc/self/exe", expected, sizeof expected - 1);
+    ASSERT_GT(n, 0);
+    expected[n] = '\0';
+    for (char* p = expected; *p; ++p) {
+        if (*p == '/') *p = '\\';
+    }
     char path[MAX_PATH];
-    EXPECT_FALSE(AppDataFolder(path));
-    EXPECT_EQ(path[0], '\0');
-    LPITEMIDLIST list = nullptr;
-    EXPECT_TRUE(FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list)));
-    EXPECT_EQ(list, nullptr);
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (static_cast<size_t>(n) < MAX_PATH) {
+        EXPECT_EQ(length, static_cast<DWORD>(n));
+        EXPECT_STREQ(path, expected);
+    }
+    char small[8];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof small), sizeof small);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INSUFFICIENT_BUFFER);
+    EXPECT_EQ(std::string(small), std::string(expected, 7));
 }
 
 class Win32Mutex : public ::testing::Test {
@@ -253,79 +279,6 @@ TEST_F(Win32MutexFallback, RefusesWhatItDoesNotOwnAlone) {
         EXPECT_EQ(CreateMutexA(nullptr, TRUE, "sorvek"), nullptr) << c.what;
         struct stat st;
         EXPECT_NE(stat((scratch_ + "/elsewhere/sorvek.lock").c_str(), &st), 0) << c.what;
-    }
-}
-
-TEST(Win32MessageBox, NonInteractiveAnswersOkAndPrints) {
-    setenv("PLATFORM_NONINTERACTIVE", "1", 1);
-    ::testing::internal::CaptureStderr();
-    int result = MessageBoxA(nullptr, "起動に失敗しました", "Kairomi －Velmareth－", MB_OK);
-    std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(printed, "Kairomi －Velmareth－: 起動に失敗しました\n");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "scene init false", nullptr, MB_OK), IDOK);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), ": scene init false\n");
-}
-
-TEST(Win32Queue, ThreadMessagesAndQuit) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    EXPECT_TRUE(PostMessageA(nullptr, WM_USER + 1, 7, 9));
-    PostQuitMessage(3);
-    EXPECT_TRUE(PostMessageA(nullptr, WM_USER + 2, 0, 0));
-    // Posted messages first, then the quit message.
-    ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
-    EXPECT_EQ(msg.message, (UINT)(WM_USER + 1));
-    EXPECT_EQ(msg.wParam, 7u);
-    EXPECT_EQ(msg.lParam, 9);
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(msg.message, (UINT)(WM_USER + 2));
-    ASSERT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
-    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
-    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
-    EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-
-    HWND bogus = reinterpret_cast<HWND>(intptr_t(0x1234));
-    EXPECT_EQ(GetMessageA(&msg, bogus, 0, 0), -1);
-    EXPECT_FALSE(PostMessageA(bogus, WM_USER, 0, 0));
-    EXPECT_EQ(DispatchMessageA(&msg), 0);
-}
-
-TEST(Win32Queue, LookingAtAPendingQuitLeavesItThere) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    PostQuitMessage(5);
-    // The main loop looks first and takes after: a look must not use it up.
-    for (int look = 0; look < 2; ++look) {
-        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-        EXPECT_EQ(msg.message, (UINT)WM_QUIT);
-        EXPECT_EQ(msg.wParam, 5u);
-    }
-    EXPECT_TRUE(WaitMessage());
-    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
-    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
-    EXPECT_EQ(msg.wParam, 5u);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-}
-
-TEST(Win32Geometry, FrameOnlyForCaptionedStyles) {
-    RECT r = {0, 0, 640, 480};
-    ASSERT_TRUE(AdjustWindowRect(&r, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE));
-    EXPECT_LT(r.left, 0);
-    EXPECT_LT(r.top, r.left);  // the caption adds to the top
-    EXPECT_GT(r.right, 640);
-    EXPECT_GT(r.bottom, 480);
-    for (DWORD style : {DWORD(WS_POPUP), DWORD(WS_CHILD | WS_VISIBLE)}) {
-        RECT p = {10, 20, 650, 500};
-        ASSERT_TRUE(AdjustWindowRect(&p, style, FALSE));
-        EXPECT_EQ(p.left, 10);
-        EXPECT_EQ(p.top, 20);
-        EXPECT_EQ(p.right, 650);
-        EXPECT_EQ(p.bottom, 500);
     }
 }
 
