@@ -1,13 +1,11 @@
 #include "tests/support/media3d_fake_device.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+
+#include "tests/support/temp_folder.h"
 
 std::vector<std::string> Media3dCalls(const RecordingDevice& device) {
     const std::string software = "SetRenderState " + std::to_string((int)D3DRS_SOFTWAREVERTEXPROCESSING) + " ";
@@ -23,25 +21,23 @@ std::vector<std::string> Media3dCalls(const RecordingDevice& device) {
     return out;
 }
 
+namespace {
+
+// One folder for the whole test program, removed when it ends.
+const TempFolder& Media3dFolder() {
+    static const TempFolder folder("media3d");
+    return folder;
+}
+
+}  // namespace
+
 std::string Media3dTempFolder() {
-    static std::string folder;
-    if (folder.empty()) {
-        const char* base = std::getenv("TMPDIR");
-        folder = std::string(base && *base ? base : "/tmp") + "/media3d_" + std::to_string(getpid());
-        mkdir(folder.c_str(), 0700);
-    }
-    return folder + "\\";
+    return Media3dFolder().Backslashed();
 }
 
 std::string Media3dWriteTemp(const std::string& name, const std::vector<BYTE>& bytes) {
-    std::string folder = Media3dTempFolder();
-    std::string hostPath = folder.substr(0, folder.size() - 1) + "/" + name;
-    std::FILE* f = std::fopen(hostPath.c_str(), "wb");
-    if (f) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return folder + name;
+    Media3dFolder().Write(name, bytes);
+    return Media3dTempFolder() + name;
 }
 
 std::string Media3dWriteTemp(const std::string& name, const std::string& text) {

@@ -12,8 +12,9 @@
 // and their constants, bindings, draws and the software-processing switch.
 std::vector<std::string> Media3dCalls(const RecordingDevice& device);
 
-// Writes bytes into a fresh file under the test's temporary folder and
-// returns its path ("<tmp>/media3d_<pid>/<name>").
+// Writes bytes into a fresh file in the test program's temporary folder (a
+// TempFolder, removed when the program ends) and returns its path, the folder
+// written the Windows way.
 std::string Media3dWriteTemp(const std::string& name, const std::vector<BYTE>& bytes);
 std::string Media3dWriteTemp(const std::string& name, const std::string& text);
 // The temporary folder with a trailing backslash, as the caches take folders.

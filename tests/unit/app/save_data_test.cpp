@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/save_data.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,17 +21,18 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// A fresh folder under the system's temporary folder.
-std::string TempFolder() {
-    char pattern[] = "/tmp/kairomi_save_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
+// The folder without its trailing '/', as the tests add "/...".
+std::string Root(const TempFolder& temp) {
+    std::string root = temp.Path();
+    if (!root.empty()) root.pop_back();
+    return root;
 }
 
 }  // namespace
 
 TEST(AppSavePath, CreatesBothFoldersButNoFile) {
-    std::string root = TempFolder();
+    TempFolder temp("save");
+    std::string root = Root(temp);
     ASSERT_FALSE(root.empty());
     setenv("XDG_DATA_HOME", root.c_str(), 1);
     CSaveData save;
@@ -47,11 +49,11 @@ TEST(AppSavePath, CreatesBothFoldersButNoFile) {
     CSaveData again;
     EXPECT_EQ(again.Init("unused"), 1);
     EXPECT_STREQ(again.GetPath(), save.GetPath());
-    std::system(("rm -rf '" + root + "'").c_str());
 }
 
 TEST(AppSavePath, TooLongFolderLeavesThePathEmpty) {
-    std::string root = TempFolder();
+    TempFolder temp("save");
+    std::string root = Root(temp);
     ASSERT_FALSE(root.empty());
     // An application-data folder of 250 characters: "\VOSTRELIA" no longer fits.
     std::string deep = root + "/";
@@ -62,5 +64,4 @@ TEST(AppSavePath, TooLongFolderLeavesThePathEmpty) {
     EXPECT_EQ(save.Init("unused"), 1);  // the start goes on
     EXPECT_STREQ(save.GetPath(), "");
     EXPECT_FALSE(Exists(deep + "/VOSTRELIA"));
-    std::system(("rm -rf '" + root + "'").c_str());
 }

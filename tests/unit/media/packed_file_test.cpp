@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/packed_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -16,16 +17,8 @@ typedef std::vector<BYTE> Bytes;
 
 class PackedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/media2d_packXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-    }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    void SetUp() override { ASSERT_FALSE(temp_.Path().empty()); }
+    std::string Path(const char* name) const { return temp_.Path() + name; }
     static void Write(const std::string& path, const Bytes& bytes) {
         FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -67,7 +60,7 @@ protected:
         delete[] allocation;
         return true;
     }
-    std::string dir_;
+    TempFolder temp_{"media2d_pack"};
 };
 
 Bytes Repeat(const Bytes& unit, int times) {

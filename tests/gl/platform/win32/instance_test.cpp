@@ -14,6 +14,7 @@
 
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -51,9 +52,10 @@ void RunSecondInstance(int go, int report) {
 }
 
 TEST(Win32Instance, SecondProcessRestoresAndRaisesTheFirst) {
-    char pattern[] = "/tmp/win32_instance_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string runtime = pattern;
+    TempFolder temp("win32_instance");
+    ASSERT_FALSE(temp.Path().empty());
+    std::string runtime = temp.Path();
+    runtime.pop_back();  // the test adds "/..."
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
     HANDLE mutex = CreateMutexA(nullptr, TRUE, "w32inst");
@@ -136,8 +138,6 @@ TEST(Win32Instance, SecondProcessRestoresAndRaisesTheFirst) {
     CloseHandle(mutex);
     close(go[1]);
     close(report[0]);
-    std::string command = "rm -rf '" + runtime + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -7,37 +7,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-std::string MakeScratch() {
-    char pattern[] = "/tmp/win32_system_XXXXXX";
-    return mkdtemp(pattern) ? std::string(pattern) : std::string();
-}
-
+// Empties what a case planted, for the next one.
 void RemoveTree(const std::string& path) {
-    std::string command = "rm -rf '" + path + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    ASSERT_FALSE(error) << path;
 }
 
 class Win32Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/win32_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        root_ = temp_.Path();
+        root_.pop_back();  // the tests add "/..."
         ASSERT_EQ(mkdir((root_ + "/Data").c_str(), 0700), 0);
         ASSERT_EQ(mkdir((root_ + "/Data/Periphery").c_str(), 0700), 0);
         Write(root_ + "/Data/Periphery/Pr.DDS", "picture");
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
     static void Write(const std::string& path, const std::string& contents) {
         std::ofstream out(path, std::ios::binary);
@@ -51,6 +47,7 @@ protected:
         }
         return s;
     }
+    TempFolder temp_{"win32_files"};
     std::string root_;
 };
 
@@ -146,8 +143,9 @@ TEST(Win32Module, FileNameUsesBackslashesAndReportsShortBuffers) {
 class Win32Mutex : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = MakeScratch();
-        ASSERT_FALSE(scratch_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        scratch_ = temp_.Path();
+        scratch_.pop_back();  // the tests add "/..."
         const char* old = getenv("XDG_RUNTIME_DIR");
         old_ = old ? std::string("=") + old : std::string();
         setenv("XDG_RUNTIME_DIR", scratch_.c_str(), 1);
@@ -155,7 +153,6 @@ protected:
     void TearDown() override {
         if (old_.empty()) unsetenv("XDG_RUNTIME_DIR");
         else setenv("XDG_RUNTIME_DIR", old_.c_str() + 1, 1);
-        RemoveTree(scratch_);
     }
     // Exit status of a child that tries the mutex: 0 free, 1 held elsewhere,
     // 2 no handle.
@@ -171,6 +168,7 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    TempFolder temp_{"win32_mutex"};
     std::string scratch_, old_;
 };
 
@@ -202,8 +200,9 @@ TEST_F(Win32Mutex, LockFileThroughALinkIsRefused) {
 class Win32MutexFallback : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = MakeScratch();
-        ASSERT_FALSE(scratch_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        scratch_ = temp_.Path();
+        scratch_.pop_back();  // the tests add "/..."
         Save("XDG_RUNTIME_DIR", &oldRuntime_);
         Save("TMPDIR", &oldTmp_);
         Save("XDG_CACHE_HOME", &oldCache_);
@@ -219,7 +218,6 @@ protected:
         Restore("XDG_RUNTIME_DIR", oldRuntime_);
         Restore("TMPDIR", oldTmp_);
         Restore("XDG_CACHE_HOME", oldCache_);
-        RemoveTree(scratch_);
     }
     static void Save(const char* name, std::string* out) {
         const char* v = getenv(name);
@@ -229,6 +227,7 @@ protected:
         if (saved.empty()) unsetenv(name);
         else setenv(name, saved.c_str() + 1, 1);
     }
+    TempFolder temp_{"win32_mutex"};
     std::string scratch_, oldRuntime_, oldTmp_, oldCache_, folder_;
 };
 

@@ -13,22 +13,19 @@
 
 #include "platform/internal/paths.h"
 #include "platform/win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class Win32Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/win32_files_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(temp_.Path().empty());
+        root_ = temp_.Path();
+        root_.pop_back();  // the tests add "/..."
         ASSERT_EQ(mkdir((root_ + "/Data").c_str(), 0700), 0);
         ASSERT_EQ(mkdir((root_ + "/Data/Periphery").c_str(), 0700), 0);
         Write(root_ + "/Data/Periphery/Pr.DDS", "picture");
-    }
-    void TearDown() override {
-        std::string command = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
     static void Write(const std::string& path, const std::string& contents) {
         std::ofstream out(path, std::ios::binary);
@@ -42,6 +39,7 @@ protected:
         }
         return s;
     }
+    TempFolder temp_{"win32_files"};
     std::string root_;
 };
 

@@ -6,18 +6,9 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-std::string MakeScratch() {
-    char pattern[] = "/tmp/win32_system_XXXXXX";
-    return mkdtemp(pattern) ? std::string(pattern) : std::string();
-}
-
-void RemoveTree(const std::string& path) {
-    std::string command = "rm -rf '" + path + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
-}
 
 // Asks the shell for the application-data folder the way the save data does.
 bool AppDataFolder(char* path) {
@@ -37,15 +28,15 @@ bool AppDataFolder(char* path) {
 class Win32AppData : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = MakeScratch();
-        ASSERT_FALSE(scratch_.empty());
+        ASSERT_FALSE(temp_.Path().empty());
+        scratch_ = temp_.Path();
+        scratch_.pop_back();  // the tests add "/..."
         Save("XDG_DATA_HOME", &xdg_);
         Save("HOME", &home_);
     }
     void TearDown() override {
         Restore("XDG_DATA_HOME", xdg_);
         Restore("HOME", home_);
-        RemoveTree(scratch_);
     }
     static void Save(const char* name, std::string* value) {
         const char* v = getenv(name);
@@ -61,6 +52,7 @@ protected:
         }
         return s;
     }
+    TempFolder temp_{"win32_appdata"};
     std::string scratch_, xdg_, home_;
 };
 
