@@ -115,7 +115,17 @@ void PickDisplaySize(E2eSession& session, int row, int width, int height) {
     bool resized = false;
     for (int attempt = 0; attempt < 4 && !resized; ++attempt) {
         session.Click(28, 269);  // the page's tab
-        E2eSleepMs(1200);           // the panel glides open
+        // The white panel glides open over the tank to x 426; the list is
+        // clicked once the panel's edge is out there and two screenshots
+        // are alike over the panel.
+        E2eScreenshot previous;
+        bool open = WaitForScreen(session, 3000, [&](const E2eScreenshot& s) {
+            bool still = previous.width == s.width && previous.height == s.height &&
+                         MeanDifference(previous, s, 0, 70, 426, 411) < 1.0;
+            previous = s;
+            return still && s.ShareNear(400, 80, 420, 400, 0xffffff, 8) > 0.98;
+        });
+        if (!open) continue;  // the click came before the screen took input
         session.MoveTo(270, 60 + 30 * row + 10);
         E2eSleepMs(100);
         session.Click(275, 60 + 30 * row + 15);

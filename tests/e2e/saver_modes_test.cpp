@@ -105,29 +105,43 @@ TEST_F(SaverModesTest, ScreensaverCoversTheScreenAndEndsOnInput) {
         ASSERT_TRUE(session.WaitForWindow(15000)) << session.ErrorOutput();
 
         // The tank shows over the whole screen: water and sand in every part.
+        auto tankEverywhere = [&](const E2eScreenshot& shot) {
+            if (shot.width != screenWidth || shot.height != screenHeight) return false;
+            for (int part = 0; part < 4; ++part) {
+                int px = (part % 2) * shot.width / 2, py = (part / 2) * shot.height / 2;
+                if (Brightness(shot, px, py, px + shot.width / 2, py + shot.height / 2) <= 40) return false;
+            }
+            return true;
+        };
         int x = -1, y = -1, width = 0, height = 0;
         bool covered = WaitForScreen(session, 15000, [&](const E2eScreenshot& shot) {
             if (!session.Geometry(&x, &y, &width, &height) || x != 0 || y != 0 || width != screenWidth ||
                 height != screenHeight || shot.width != width || shot.height != height)
                 return false;
-            for (int part = 0; part < 4; ++part) {
-                int px = (part % 2) * width / 2, py = (part / 2) * height / 2;
-                if (Brightness(shot, px, py, px + width / 2, py + height / 2) <= 40) return false;
-            }
-            return true;
+            return tankEverywhere(shot);
         });
         ASSERT_TRUE(covered) << "window at " << x << "," << y << " " << width << "x" << height << "\n"
                              << session.ErrorOutput();
 
-        // The first input only asks to end (nothing changes on the screen);
-        // the next press ends the program.
+        // The first input only asks to end (nothing changes on the screen):
+        // the tank goes on over the whole screen, moving from one screenshot
+        // to the next, twice over; the next press ends the program.
         if (c.keys) {
             session.Key("space");
         } else {
             session.MoveTo(200, 160);
             session.MoveTo(320, 240);
         }
-        E2eSleepMs(400);
+        E2eScreenshot previous;
+        ASSERT_TRUE(session.Screenshot(&previous));
+        int changes = 0;
+        bool goesOn = WaitForScreen(session, 5000, [&](const E2eScreenshot& shot) {
+            if (!tankEverywhere(shot)) return false;
+            if (MeanDifference(previous, shot, 0, 0, shot.width, shot.height) > 0.0) ++changes;
+            previous = shot;
+            return changes >= 2;
+        });
+        EXPECT_TRUE(goesOn) << "the tank goes on after the first input";
         EXPECT_TRUE(session.Running());
         int code = -1;
         EXPECT_FALSE(session.WaitForExit(200, &code)) << "the first input only asks";

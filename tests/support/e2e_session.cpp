@@ -189,8 +189,13 @@ bool E2eSession::Geometry(int* x, int* y, int* width, int* height) const {
     XWindowAttributes attributes;
     Window child;
     int rootX = 0, rootY = 0;
+    // A program that just ended leaves an id that names no window: a false
+    // answer, not Xlib's default handler ending the test.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     bool ok = XGetWindowAttributes(display, window, &attributes) &&
               XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     if (!ok) return false;
     *x = rootX;
