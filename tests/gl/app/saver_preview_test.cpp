@@ -10,6 +10,7 @@
 #include "app/saver_preview.h"
 #include "platform/internal/window_gl.h"
 #include "platform/win32.h"
+#include "tests/support/temp_folder.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -33,8 +34,8 @@ bool WritePicture(const std::string& path) {
 }
 
 TEST(SaverPreviewDraw, PictureFillsTheChildUntilItCloses) {
-    std::string folder = "/tmp/saver_preview_" + std::to_string(getpid()) + "/";
-    mkdir(folder.c_str(), 0700);
+    TempFolder temp("saver_preview");
+    const std::string folder = temp.Path();
     ASSERT_TRUE(WritePicture(folder + "sv.bmp"));
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ParentProc;

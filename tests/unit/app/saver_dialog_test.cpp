@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/win32.h"
 #include "resources/dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ class SaverDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("PLATFORM_NONINTERACTIVE", "1", 1);
-        std::string home = "/tmp/saver_dialog_test_" + std::to_string(getpid());
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
     }
+    TempFolder home{"saver_dialog"};
 };
 
 bool Has(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }

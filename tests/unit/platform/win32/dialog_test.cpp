@@ -14,6 +14,7 @@
 #include "app/saver_dialog.h"
 #include "platform/win32.h"
 #include "resources/dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ class DialogKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("PLATFORM_NONINTERACTIVE", "1", 1);
-        std::string home = "/tmp/dialog_keys_test_" + std::to_string(getpid());
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
         testing::internal::CaptureStderr();
         ASSERT_EQ(dialog.Open(nullptr, "/tmp/", kModes, 3, 0), 1);
         window = reinterpret_cast<HWND>(dialog.GetWindowWord());
@@ -39,6 +39,7 @@ protected:
     LRESULT Selection() { return SendDlgItemMessageA(window, kIdSaverSizeList, CB_GETCURSEL, 0, 0); }
 
     static constexpr DisplayModeEntry kModes[3] = {{640, 480, 0}, {800, 600, 0}, {1024, 768, 0}};
+    TempFolder home{"dialog_keys"};
     CSaverSettingsDialog dialog;
     HWND window = nullptr;
 };
