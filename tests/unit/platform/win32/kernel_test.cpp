@@ -15,6 +15,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/win32_files.h"
 
 namespace {
 
@@ -24,32 +25,6 @@ void RemoveTree(const std::string& path) {
     std::filesystem::remove_all(path, error);
     ASSERT_FALSE(error) << path;
 }
-
-class Win32Files : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(temp_.Path().empty());
-        root_ = temp_.Path();
-        root_.pop_back();  // the tests add "/..."
-        ASSERT_EQ(mkdir((root_ + "/Data").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir((root_ + "/Data/Periphery").c_str(), 0700), 0);
-        Write(root_ + "/Data/Periphery/Pr.DDS", "picture");
-    }
-    static void Write(const std::string& path, const std::string& contents) {
-        std::ofstream out(path, std::ios::binary);
-        out << contents;
-    }
-    // The scratch root written the Windows way.
-    std::string Win(const std::string& rest) const {
-        std::string s = root_ + rest;
-        for (char& c : s) {
-            if (c == '/') c = '\\';
-        }
-        return s;
-    }
-    TempFolder temp_{"win32_files"};
-    std::string root_;
-};
 
 TEST_F(Win32Files, CreateWriteReadSeekClose) {
     std::string path = Win("/data/pack.dat");
