@@ -87,15 +87,25 @@ TEST_P(MessageBoxTest, TheStartUpFailureBoxShowsAndItsKeyEndsWithStatus1) {
     // The text is drawn in dark ink on the box's light face, above the
     // button; the button's frame below it.
     E2eScreenshot shot;
-    ASSERT_TRUE(session.Screenshot(&shot));
-    double face = shot.ShareNear(0, 0, shot.width, shot.height, 0xf0f0f0, 8);
-    EXPECT_GT(face, 0.6) << "the box's face";
-    double ink = 1.0 - shot.ShareNear(0, 0, shot.width, shot.height / 3, 0xf0f0f0, 60);
-    EXPECT_GT(ink, 0.01) << "the text";
-    EXPECT_GT(shot.ShareNear(0, shot.height / 2, shot.width, shot.height, 0x000000, 40), 0.005) << "the button";
+    const bool drawn = WaitForScreen(
+        session, 10000,
+        [](const E2eScreenshot& s) {
+            return s.ShareNear(0, 0, s.width, s.height, 0xf0f0f0, 8) > 0.6 &&
+                   1.0 - s.ShareNear(0, 0, s.width, s.height / 3, 0xf0f0f0, 60) > 0.01 &&
+                   s.ShareNear(0, s.height / 2, s.width, s.height, 0x000000, 40) > 0.005;
+        },
+        &shot);
+    EXPECT_TRUE(drawn) << "the box's face " << shot.ShareNear(0, 0, shot.width, shot.height, 0xf0f0f0, 8)
+                       << ", the text " << 1.0 - shot.ShareNear(0, 0, shot.width, shot.height / 3, 0xf0f0f0, 60)
+                       << ", the button " << shot.ShareNear(0, shot.height / 2, shot.width, shot.height, 0x000000, 40);
     EXPECT_NE(session.ErrorOutput().find(kFailedStart), std::string::npos) << session.ErrorOutput();
 
-    // The key reaches the box without anyone focusing it first.
+    // The key reaches the box without anyone focusing it first: the box
+    // takes the keyboard itself, which a loaded manager may finish late.
+    const std::string box = id.substr(0, id.find('\n'));
+    for (long long end = E2eNowMs() + 5000; E2eNowMs() < end; E2eSleepMs(50)) {
+        if (E2eRun("xdotool getwindowfocus 2>/dev/null").find(box) != std::string::npos) break;
+    }
     if (std::string(GetParam().key) == "close") {
         session.Close();
     } else {
