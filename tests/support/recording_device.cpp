@@ -37,20 +37,10 @@ UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
     }
 }
 
-class RecordingSurface : public IDirect3DSurface8 {
+class RecordingSurface : public platform::RefCounted<IDirect3DSurface8> {
 public:
     RecordingSurface() { ++RecordingTexture::liveSurfaces; }
     ~RecordingSurface() override { --RecordingTexture::liveSurfaces; }
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (!left) delete this;
-        return left;
-    }
     HRESULT GetDevice(IDirect3DDevice8** device) override {
         if (device) *device = nullptr;
         return D3DERR_INVALIDCALL;
@@ -58,12 +48,9 @@ public:
     HRESULT GetDesc(D3DSURFACE_DESC*) override { return D3DERR_INVALIDCALL; }
     HRESULT LockRect(D3DLOCKED_RECT*, const RECT*, DWORD) override { return D3DERR_INVALIDCALL; }
     HRESULT UnlockRect() override { return D3D_OK; }
-
-private:
-    ULONG refs_ = 1;
 };
 
-class RecordingBuffer : public IDirect3DVertexBuffer8 {
+class RecordingBuffer : public platform::RefCounted<IDirect3DVertexBuffer8> {
 public:
     RecordingBuffer(RecordingDevice* device, std::shared_ptr<RecordingLive> live, UINT length, DWORD usage, DWORD fvf,
                     D3DFORMAT format, D3DPOOL pool)
@@ -72,16 +59,6 @@ public:
         ++live_->buffers;
     }
     ~RecordingBuffer() override { --live_->buffers; }
-    HRESULT QueryInterface(REFIID, void** object) override {
-        if (object) *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (!left) delete this;
-        return left;
-    }
     HRESULT GetDevice(IDirect3DDevice8** device) override {
         device_->AddRef();
         *device = device_;
@@ -111,21 +88,13 @@ public:
 private:
     RecordingDevice* device_;
     std::shared_ptr<RecordingLive> live_;
-    ULONG refs_ = 1;
 };
 
 // The index buffer interface has the same calls; it wraps a buffer.
-class RecordingIndexBuffer : public IDirect3DIndexBuffer8 {
+class RecordingIndexBuffer : public platform::RefCounted<IDirect3DIndexBuffer8> {
 public:
     explicit RecordingIndexBuffer(RecordingBuffer* inner) : inner(inner) {}
     ~RecordingIndexBuffer() override { inner->Release(); }
-    HRESULT QueryInterface(REFIID iid, void** object) override { return inner->QueryInterface(iid, object); }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        ULONG left = --refs_;
-        if (!left) delete this;
-        return left;
-    }
     HRESULT GetDevice(IDirect3DDevice8** device) override { return inner->GetDevice(device); }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
     HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override {
@@ -141,9 +110,6 @@ public:
         return D3D_OK;
     }
     RecordingBuffer* inner;
-
-private:
-    ULONG refs_ = 1;
 };
 
 }  // namespace
@@ -163,17 +129,6 @@ RecordingTexture::~RecordingTexture() {
         --count_->textures;
         count_->textureBytes -= bits.size();
     }
-}
-
-HRESULT RecordingTexture::QueryInterface(REFIID, void** object) {
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG RecordingTexture::Release() {
-    ULONG left = --refs_;
-    if (!left) delete this;
-    return left;
 }
 
 HRESULT RecordingTexture::GetDevice(IDirect3DDevice8** device) {

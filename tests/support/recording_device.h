@@ -15,6 +15,7 @@
 
 #include "media/screen_vertex.h"
 #include "platform/d3dx8.h"
+#include "platform/internal/ref_counted.h"
 #include "platform/testing.h"
 
 class RecordingDevice;
@@ -29,7 +30,7 @@ struct RecordingLive {
 
 // A texture with real memory for level 0. The pitch is wider than a row, as
 // drivers give, so code that ignores it shows.
-class RecordingTexture : public IDirect3DTexture8 {
+class RecordingTexture : public platform::RefCounted<IDirect3DTexture8> {
 public:
     // A texture of no device, for tests that bind one by hand.
     RecordingTexture(UINT width, UINT height, D3DFORMAT format = D3DFMT_A8R8G8B8);
@@ -37,9 +38,6 @@ public:
                      D3DPOOL pool);
     ~RecordingTexture() override;
 
-    HRESULT QueryInterface(REFIID, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice8** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return levels; }
@@ -68,7 +66,6 @@ private:
     friend class RecordingDevice;
     RecordingDevice* device_;
     std::shared_ptr<RecordingLive> count_;
-    ULONG refs_ = 1;
 };
 
 // One draw with the Direct3D state it drew with. The fields follow the real
